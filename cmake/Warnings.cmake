@@ -1,0 +1,5 @@
+# Warnings for the project's own targets; third-party headers come in as system includes.
+function(tw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Wno-unused-parameter)
+endfunction()

@@ -1,0 +1,190 @@
+#include "eng/action_manager.h"
+
+#include <algorithm>
+
+#include "eng/action.h"
+#include "eng/node.h"
+
+namespace eng {
+
+struct ActionManager::Entry {
+  Action* action;
+  std::uint64_t addedFrame;
+  bool started;
+  bool dead;
+};
+
+struct ActionManager::TargetActions {
+  Node* target;
+  std::vector<Entry> actions;
+  bool paused = false;
+  bool dead = false;
+  std::size_t live = 0;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAll(); }
+
+ActionManager::TargetActions* ActionManager::find(const Node* target) const {
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::add(Action* action, Node* target, bool paused) {
+  if (!action || !target) return;
+  TargetActions* ta = find(target);
+  if (!ta) {
+    auto fresh = std::make_unique<TargetActions>();
+    fresh->target = target;
+    fresh->paused = paused;
+    ta = fresh.get();
+    byTarget_[target] = ta;
+    order_.push_back(std::move(fresh));
+  }
+  action->retain();
+  ta->actions.push_back({action, frame_, false, false});
+  ++ta->live;
+}
+
+namespace {
+// Stops and drops one entry. While the manager is stepping, the entry is only marked and the
+// vector is compacted after the pass.
+void finishEntry(auto& entry, std::size_t& live) {
+  if (entry.dead) return;
+  entry.dead = true;
+  --live;
+  Action* a = entry.action;
+  if (entry.started) a->stop();
+  a->release();
+}
+}  // namespace
+
+void ActionManager::remove(Action* action, Node* target) {
+  TargetActions* ta = find(target);
+  if (!ta) return;
+  for (Entry& e : ta->actions) {
+    if (!e.dead && e.action == action) {
+      e.action->retain();  // keep it alive if it is the one being stepped
+      finishEntry(e, ta->live);
+      dirty_ = true;
+      Action* keep = action;
+      if (!updating_) {
+        std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
+      }
+      keep->release();
+      break;
+    }
+  }
+}
+
+void ActionManager::removeByTag(int tag, Node* target) {
+  TargetActions* ta = find(target);
+  if (!ta) return;
+  for (Entry& e : ta->actions) {
+    if (!e.dead && e.action->tag() == tag) {
+      remove(e.action, target);
+      return;
+    }
+  }
+}
+
+void ActionManager::removeAllFromTarget(Node* target) {
+  TargetActions* ta = find(target);
+  if (!ta) return;
+  // Stopping may run code that adds actions to the same target: walk by index.
+  for (std::size_t i = 0; i < ta->actions.size(); ++i) {
+    if (ta->actions[i].dead) continue;
+    Action* a = ta->actions[i].action;
+    a->retain();
+    finishEntry(ta->actions[i], ta->live);
+    a->release();
+  }
+  dirty_ = true;
+  if (!updating_) {
+    ta->actions.clear();
+    ta->dead = true;
+    byTarget_.erase(target);
+    std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
+  }
+}
+
+void ActionManager::removeAll() {
+  std::vector<Node*> targets;
+  for (auto& ta : order_) targets.push_back(ta->target);
+  for (Node* t : targets) removeAllFromTarget(t);
+}
+
+Action* ActionManager::getByTag(int tag, const Node* target) const {
+  TargetActions* ta = find(target);
+  if (!ta) return nullptr;
+  for (const Entry& e : ta->actions)
+    if (!e.dead && e.action->tag() == tag) return e.action;
+  return nullptr;
+}
+
+std::size_t ActionManager::runningCount(const Node* target) const {
+  TargetActions* ta = find(target);
+  return ta ? ta->live : 0;
+}
+
+std::size_t ActionManager::totalCount() const {
+  std::size_t n = 0;
+  for (const auto& ta : order_) n += ta->live;
+  return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (TargetActions* ta = find(target)) ta->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (TargetActions* ta = find(target)) ta->paused = false;
+}
+
+void ActionManager::update(float dt, std::uint64_t frame) {
+  frame_ = frame;
+  updating_ = true;
+  const std::size_t targetCount = order_.size();
+  for (std::size_t ti = 0; ti < targetCount; ++ti) {
+    TargetActions* ta = order_[ti].get();
+    if (ta->dead || ta->paused || ta->live == 0) continue;
+    Node* target = ta->target;
+    target->retain();  // an action may remove and release its own node
+    // Actions added during this pass (also to this target) are first stepped next frame.
+    const std::size_t count = ta->actions.size();
+    for (std::size_t i = 0; i < count && !ta->dead && !ta->paused; ++i) {
+      Entry& e = ta->actions[i];
+      if (e.dead || e.addedFrame == frame) continue;
+      Action* a = e.action;
+      a->retain();
+      if (!e.started) {
+        e.started = true;
+        a->start(target);
+      }
+      if (!ta->actions[i].dead) a->step(dt);
+      // The step may have stopped the action or grown the vector: look the entry up again.
+      Entry& again = ta->actions[i];
+      if (!again.dead && a->isDone()) {
+        finishEntry(again, ta->live);
+        dirty_ = true;
+      }
+      a->release();
+    }
+    target->release();
+  }
+  updating_ = false;
+  if (dirty_) {
+    for (auto& ta : order_) {
+      std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
+      if (ta->actions.empty()) {
+        ta->dead = true;
+        byTarget_.erase(ta->target);
+      }
+    }
+    std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
+    dirty_ = false;
+  }
+}
+
+}  // namespace eng

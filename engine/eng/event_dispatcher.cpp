@@ -1,0 +1,254 @@
+#include "eng/event_dispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "eng/director.h"
+#include "eng/node.h"
+#include "eng/scene.h"
+
+namespace eng {
+
+TouchOneByOneListener* TouchOneByOneListener::create() { return createObject<TouchOneByOneListener>(); }
+TouchAllAtOnceListener* TouchAllAtOnceListener::create() { return createObject<TouchAllAtOnceListener>(); }
+KeyboardListener* KeyboardListener::create() { return createObject<KeyboardListener>(); }
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+  for (EventListener* l : listeners_) {
+    l->registered_ = false;
+    l->dead_ = true;
+    l->release();
+  }
+  listeners_.clear();
+  for (auto& [id, t] : touches_) t->release();
+  touches_.clear();
+}
+
+void EventDispatcher::addWithSceneGraphPriority(EventListener* listener, Node* node) {
+  if (!listener || !node || listener->registered_) return;
+  listener->retain();
+  listener->registered_ = true;
+  listener->dead_ = false;
+  listener->node_ = node;
+  listener->priority_ = 0;
+  listener->seq_ = nextSeq_++;
+  listeners_.push_back(listener);
+}
+
+void EventDispatcher::addWithFixedPriority(EventListener* listener, int priority) {
+  if (!listener || listener->registered_ || priority == 0) return;
+  listener->retain();
+  listener->registered_ = true;
+  listener->dead_ = false;
+  listener->node_ = nullptr;
+  listener->priority_ = priority;
+  listener->seq_ = nextSeq_++;
+  listeners_.push_back(listener);
+}
+
+void EventDispatcher::remove(EventListener* listener) {
+  if (!listener || !listener->registered_) return;
+  listener->registered_ = false;
+  listener->dead_ = true;
+  listener->node_ = nullptr;
+  if (dispatching_ == 0) purgeDead();
+}
+
+void EventDispatcher::removeForNode(Node* node) {
+  if (!node) return;
+  bool any = false;
+  for (EventListener* l : listeners_) {
+    if (!l->dead_ && l->node_ == node) {
+      l->registered_ = false;
+      l->dead_ = true;
+      l->node_ = nullptr;
+      any = true;
+    }
+  }
+  if (any && dispatching_ == 0) purgeDead();
+}
+
+void EventDispatcher::removeAll() {
+  for (EventListener* l : listeners_) {
+    if (l->dead_ || l->engineOwned_) continue;
+    l->registered_ = false;
+    l->dead_ = true;
+    l->node_ = nullptr;
+  }
+  if (dispatching_ == 0) purgeDead();
+}
+
+std::size_t EventDispatcher::listenerCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return !l->dead_; }));
+}
+
+void EventDispatcher::purgeDead() {
+  std::vector<EventListener*> dead;
+  std::erase_if(listeners_, [&](EventListener* l) {
+    if (!l->dead_) return false;
+    dead.push_back(l);
+    return true;
+  });
+  for (EventListener* l : dead) l->release();
+}
+
+bool EventDispatcher::deliverable(const EventListener* l) const {
+  if (l->dead_ || !l->registered_ || !l->enabled_) return false;
+  if (l->node_) return l->node_->isRunning() && !l->node_->isPaused();
+  return true;
+}
+
+namespace {
+// Numbers nodes in drawing order (children below z 0, the node, children at z 0 and above).
+void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& order, std::size_t& next) {
+  const auto& kids = node->children();
+  std::size_t i = 0;
+  for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) numberInDrawOrder(kids[i], order, next);
+  order[node] = next++;
+  for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], order, next);
+}
+}  // namespace
+
+std::vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind) {
+  std::vector<EventListener*> negative, graph, positive;
+  for (EventListener* l : listeners_) {
+    if (l->dead_ || l->kind_ != kind) continue;
+    if (l->node_)
+      graph.push_back(l);
+    else if (l->priority_ < 0)
+      negative.push_back(l);
+    else
+      positive.push_back(l);
+  }
+  auto byPriority = [](const EventListener* a, const EventListener* b) {
+    return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->seq_ < b->seq_;
+  };
+  std::sort(negative.begin(), negative.end(), byPriority);
+  std::sort(positive.begin(), positive.end(), byPriority);
+  if (!graph.empty()) {
+    std::unordered_map<const Node*, std::size_t> order;
+    std::size_t next = 1;
+    if (Scene* scene = Director::instance().runningScene()) numberInDrawOrder(scene, order, next);
+    auto rank = [&](const EventListener* l) {
+      auto it = order.find(l->node_);
+      return it == order.end() ? 0 : it->second;
+    };
+    // The node drawn on top comes first.
+    std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+      std::size_t ra = rank(a), rb = rank(b);
+      return ra != rb ? ra > rb : a->seq_ < b->seq_;
+    });
+  }
+  std::vector<EventListener*> out;
+  out.reserve(negative.size() + graph.size() + positive.size());
+  out.insert(out.end(), negative.begin(), negative.end());
+  out.insert(out.end(), graph.begin(), graph.end());
+  out.insert(out.end(), positive.begin(), positive.end());
+  // Held for the dispatch: a listener removed during it is released only afterwards.
+  for (EventListener* l : out) l->retain();
+  return out;
+}
+
+void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points) {
+  std::vector<Touch*> touches;
+  for (const auto& [id, p] : points) {
+    auto it = touches_.find(id);
+    if (phase == TouchPhase::Began) {
+      if (it != touches_.end()) continue;  // already down: a repeated began is ignored
+      auto* t = new Touch(id, p);
+      touches_[id] = t;
+      touches.push_back(t);
+    } else {
+      if (it == touches_.end()) continue;  // never began
+      if (phase == TouchPhase::Moved) it->second->moveTo(p);
+      touches.push_back(it->second);
+    }
+  }
+  if (touches.empty()) return;
+  for (Touch* t : touches) t->retain();
+  if (enabled_) dispatchTouches(phase, touches);
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+    for (Touch* t : touches) {
+      auto it = touches_.find(t->id());
+      if (it != touches_.end() && it->second == t) {
+        touches_.erase(it);
+        t->release();
+      }
+    }
+  }
+  for (Touch* t : touches) t->release();
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch*>& touches) {
+  ++dispatching_;
+  // Listeners added during this dispatch do not get this event.
+  std::vector<EventListener*> one = ordered(EventListener::Kind::TouchOneByOne);
+  std::vector<Touch*> unclaimed;
+  for (Touch* touch : touches) {
+    bool swallowed = false;
+    for (EventListener* base : one) {
+      auto* l = static_cast<TouchOneByOneListener*>(base);
+      if (!deliverable(l)) continue;
+      const int id = touch->id();
+      auto claim = std::find(l->claimed_.begin(), l->claimed_.end(), id);
+      if (phase == TouchPhase::Began) {
+        if (l->onTouchBegan && l->onTouchBegan(touch)) {
+          if (!l->dead_) l->claimed_.push_back(id);
+          if (l->swallow_) swallowed = true;
+        }
+      } else if (claim != l->claimed_.end()) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) l->claimed_.erase(claim);
+        if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
+        if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
+        if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
+        if (l->swallow_) swallowed = true;
+      }
+      if (swallowed) break;
+    }
+    if (!swallowed) unclaimed.push_back(touch);
+  }
+  for (EventListener* l : one) l->release();
+
+  if (!unclaimed.empty()) {
+    std::vector<EventListener*> all = ordered(EventListener::Kind::TouchAllAtOnce);
+    for (EventListener* base : all) {
+      auto* l = static_cast<TouchAllAtOnceListener*>(base);
+      if (!deliverable(l)) continue;
+      switch (phase) {
+        case TouchPhase::Began:
+          if (l->onTouchesBegan) l->onTouchesBegan(unclaimed);
+          break;
+        case TouchPhase::Moved:
+          if (l->onTouchesMoved) l->onTouchesMoved(unclaimed);
+          break;
+        case TouchPhase::Ended:
+          if (l->onTouchesEnded) l->onTouchesEnded(unclaimed);
+          break;
+        case TouchPhase::Cancelled:
+          if (l->onTouchesCancelled) l->onTouchesCancelled(unclaimed);
+          break;
+      }
+    }
+    for (EventListener* l : all) l->release();
+  }
+  if (--dispatching_ == 0) purgeDead();
+}
+
+void EventDispatcher::handleKey(KeyCode code, bool pressed) {
+  if (!enabled_) return;
+  ++dispatching_;
+  std::vector<EventListener*> keys = ordered(EventListener::Kind::Keyboard);
+  for (EventListener* base : keys) {
+    auto* l = static_cast<KeyboardListener*>(base);
+    if (!deliverable(l)) continue;
+    if (pressed && l->onKeyPressed) l->onKeyPressed(code);
+    if (!pressed && l->onKeyReleased) l->onKeyReleased(code);
+  }
+  for (EventListener* l : keys) l->release();
+  if (--dispatching_ == 0) purgeDead();
+}
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+// Touch and keyboard listeners and their dispatch.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "eng/geometry.h"
+#include "eng/object.h"
+#include "eng/touch.h"
+
+namespace eng {
+
+class Node;
+
+// Key codes of keyboard events. The back key (Escape on the desktop) is 6.
+enum class KeyCode : int { None = 0, Back = 6, Menu = 15, Enter = 35, Space = 59 };
+
+class EventListener : public Object {
+ public:
+  enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard };
+  explicit EventListener(Kind kind) : kind_(kind) {}
+  Kind kind() const { return kind_; }
+  // A disabled listener receives nothing.
+  void setEnabled(bool on) { enabled_ = on; }
+  bool isEnabled() const { return enabled_; }
+  // Node whose place in the scene graph orders this listener (null for fixed priority).
+  Node* node() const { return node_; }
+  int fixedPriority() const { return priority_; }
+  bool isRegistered() const { return registered_; }
+  // Engine listeners survive EventDispatcher::removeAll().
+  void setEngineOwned(bool on) { engineOwned_ = on; }
+  bool isEngineOwned() const { return engineOwned_; }
+
+ private:
+  friend class EventDispatcher;
+  Kind kind_;
+  bool enabled_ = true;
+  bool registered_ = false;
+  bool dead_ = false;
+  bool engineOwned_ = false;
+  Node* node_ = nullptr;
+  int priority_ = 0;
+  std::uint64_t seq_ = 0;  // registration order
+};
+
+// Gets touches one at a time. began returns whether the listener claims the touch; moved, ended
+// and cancelled then go to the claimant. A swallowing listener keeps a claimed touch from all others.
+class TouchOneByOneListener : public EventListener {
+ public:
+  static TouchOneByOneListener* create();
+  TouchOneByOneListener() : EventListener(Kind::TouchOneByOne) {}
+  bool init() { return true; }
+  void setSwallowTouches(bool on) { swallow_ = on; }
+  bool swallowsTouches() const { return swallow_; }
+
+  std::function<bool(Touch*)> onTouchBegan;
+  std::function<void(Touch*)> onTouchMoved;
+  std::function<void(Touch*)> onTouchEnded;
+  std::function<void(Touch*)> onTouchCancelled;
+
+ private:
+  friend class EventDispatcher;
+  bool swallow_ = false;
+  std::vector<int> claimed_;  // ids of the touches this listener claimed
+};
+
+// Gets the touches not claimed by one-by-one listeners, as lists.
+class TouchAllAtOnceListener : public EventListener {
+ public:
+  static TouchAllAtOnceListener* create();
+  TouchAllAtOnceListener() : EventListener(Kind::TouchAllAtOnce) {}
+  bool init() { return true; }
+
+  std::function<void(const std::vector<Touch*>&)> onTouchesBegan;
+  std::function<void(const std::vector<Touch*>&)> onTouchesMoved;
+  std::function<void(const std::vector<Touch*>&)> onTouchesEnded;
+  std::function<void(const std::vector<Touch*>&)> onTouchesCancelled;
+};
+
+class KeyboardListener : public EventListener {
+ public:
+  static KeyboardListener* create();
+  KeyboardListener() : EventListener(Kind::Keyboard) {}
+  bool init() { return true; }
+
+  std::function<void(KeyCode)> onKeyPressed;
+  std::function<void(KeyCode)> onKeyReleased;
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Orders listeners (fixed negative priorities, then scene-graph order with the node drawn on top
+// first, then fixed positive priorities) and delivers events to them. Listeners of paused or
+// non-running nodes receive nothing; listeners of invisible nodes still do.
+class EventDispatcher {
+ public:
+  EventDispatcher();
+  ~EventDispatcher();
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+  // Registers listener, ordered by node's place in the scene graph. Retains the listener.
+  void addWithSceneGraphPriority(EventListener* listener, Node* node);
+  // Registers listener at a fixed priority (not 0): lower first.
+  void addWithFixedPriority(EventListener* listener, int priority);
+  // Unregisters at once (also during a dispatch).
+  void remove(EventListener* listener);
+  // Unregisters every listener of node (not of its children).
+  void removeForNode(Node* node);
+  // Unregisters every listener except the engine's own.
+  void removeAll();
+  // While disabled no event is delivered (scene fades turn touches off).
+  void setEnabled(bool on) { enabled_ = on; }
+  bool isEnabled() const { return enabled_; }
+  std::size_t listenerCount() const;
+
+  // Platform entry: a touch phase for the given (id, design point) pairs. Began creates the touch,
+  // moved updates it, ended and cancelled finish it.
+  void handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
+  void handleKey(KeyCode code, bool pressed);
+  // Touches currently down.
+  std::size_t activeTouchCount() const { return touches_.size(); }
+
+ private:
+  struct Entry {
+    EventListener* listener;
+  };
+  std::vector<EventListener*> ordered(EventListener::Kind kind);
+  bool deliverable(const EventListener* listener) const;
+  void dispatchTouches(TouchPhase phase, std::vector<Touch*>& touches);
+  void purgeDead();
+
+  std::vector<EventListener*> listeners_;
+  std::map<int, Touch*> touches_;
+  std::uint64_t nextSeq_ = 1;
+  int dispatching_ = 0;
+  bool enabled_ = true;
+};
+
+}  // namespace eng

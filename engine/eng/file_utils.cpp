@@ -1,0 +1,86 @@
+#include "eng/file_utils.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::unique_ptr<FileUtils> g_files;
+
+std::string withSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+  if (!g_files) g_files.reset(new FileUtils());
+  return *g_files;
+}
+
+void FileUtils::resetInstance() { g_files.reset(); }
+
+FileUtils::FileUtils() : root_(withSeparator(fs::current_path().string())), writable_(root_) {}
+
+void FileUtils::setResourceRoot(const std::string& folder) { root_ = withSeparator(folder); }
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+
+void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(path); }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return {};
+  if (name.front() == '/') return name;
+  std::error_code ec;
+  std::string first = root_ + name;
+  if (fs::is_regular_file(first, ec)) return first;
+  for (const std::string& sp : searchPaths_) {
+    std::string base = withSeparator(!sp.empty() && sp.front() == '/' ? sp : root_ + sp);
+    std::string candidate = base + name;
+    if (fs::is_regular_file(candidate, ec)) return candidate;
+  }
+  return first;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+  std::error_code ec;
+  return fs::is_regular_file(fullPathForFilename(name), ec);
+}
+
+std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name, bool* ok) const {
+  std::vector<std::uint8_t> out;
+  if (ok) *ok = false;
+  std::string path = fullPathForFilename(name);
+  if (path.empty()) return out;
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return out;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return out;
+  auto size = fs::file_size(path, ec);
+  if (ec) return out;
+  out.resize(static_cast<std::size_t>(size));
+  std::size_t got = size ? std::fread(out.data(), 1, out.size(), f.get()) : 0;
+  out.resize(got);
+  if (ok) *ok = got == size;
+  return out;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+  auto bytes = getFileData(name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool FileUtils::writeFile(const std::string& path, const void* data, std::size_t size) const {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!f) return false;
+  if (size && std::fwrite(data, 1, size, f.get()) != size) return false;
+  return std::fflush(f.get()) == 0;
+}
+
+void FileUtils::setWritablePath(const std::string& folder) { writable_ = withSeparator(folder); }
+
+}  // namespace eng

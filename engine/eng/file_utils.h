@@ -1,0 +1,47 @@
+// Resource root with search paths, whole-file reads, and the writable folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+ public:
+  // The one instance (made on first use).
+  static FileUtils& instance();
+  // Drops the instance (test kit).
+  static void resetInstance();
+
+  // Folder that relative resource names are looked up in first.
+  void setResourceRoot(const std::string& folder);
+  const std::string& resourceRoot() const { return root_; }
+  // Further folders searched after the root, in order (relative ones are under the root).
+  void setSearchPaths(std::vector<std::string> paths);
+  void addSearchPath(const std::string& path);
+  const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+  // Absolute path of a resource: the first existing candidate, else the name under the root.
+  // Absolute names are returned as they are.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  // Whole file as bytes; empty with ok false when it cannot be read.
+  std::vector<std::uint8_t> getFileData(const std::string& name, bool* ok = nullptr) const;
+  // Whole file as text.
+  std::string getStringFromFile(const std::string& name) const;
+  // Writes bytes to an absolute path (replacing the file); true on success.
+  bool writeFile(const std::string& path, const void* data, std::size_t size) const;
+  // Folder the game may write into; always ends with a separator.
+  void setWritablePath(const std::string& folder);
+  const std::string& writablePath() const { return writable_; }
+  // Forgets cached lookups.
+  void purgeCachedEntries() {}
+
+ private:
+  FileUtils();
+  std::string root_;
+  std::vector<std::string> searchPaths_;
+  std::string writable_;
+};
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+// Reference-counted base of every engine and game object.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+// Base class with an intrusive reference count. A new object holds one reference, owned by its
+// creator; autorelease() hands that reference to the frame's release pool, which gives it up when
+// the pool drains at the end of the frame.
+class Object {
+ public:
+  Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  // Takes one more reference.
+  void retain();
+  // Gives up one reference; the object is deleted when the last one goes.
+  void release();
+  // Gives the caller's reference to the current release pool; returns this.
+  Object* autorelease();
+  // Number of references held now.
+  int referenceCount() const { return refs_; }
+  // Running number unique over the process, for tags and debugging.
+  std::uint64_t objectId() const { return id_; }
+
+ private:
+  int refs_;
+  std::uint64_t id_;
+};
+
+// The pool that autoreleased objects wait in until the end of the frame.
+class ReleasePool {
+ public:
+  // The pool used by autorelease() on the main thread.
+  static ReleasePool& current();
+  // Adds one pending release.
+  void add(Object* object);
+  // Releases every object added so far, including ones added while draining.
+  void drain();
+  // Number of releases waiting.
+  std::size_t size() const { return pending_.size(); }
+  // True while drain() runs.
+  bool draining() const { return draining_; }
+
+ private:
+  std::vector<Object*> pending_;
+  bool draining_ = false;
+};
+
+// Allocates T, runs its init(args...) and autoreleases it; null (and deleted) when init fails.
+// This is the shape of every `create` in the engine and the game.
+template <class T, class... Args>
+T* createObject(Args&&... args) {
+  T* object = new T();
+  if (!object->init(std::forward<Args>(args)...)) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+}  // namespace eng
