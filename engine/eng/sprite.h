@@ -1,0 +1,74 @@
+// Sprites: a node showing a sprite frame or a texture. (Interface fixed; the frame cache,
+// textures and drawing are filled in by their own files.)
+#pragma once
+
+#include <string>
+
+#include "eng/node.h"
+#include "eng/ptr.h"
+
+namespace eng {
+
+class SpriteFrame;
+class Texture;
+
+// How a sprite's pixels combine with what is under them.
+struct BlendFunc {
+  unsigned src = 1;      // GL_ONE (premultiplied alpha)
+  unsigned dst = 0x303;  // GL_ONE_MINUS_SRC_ALPHA
+  bool operator==(const BlendFunc&) const = default;
+  static constexpr BlendFunc alphaPremultiplied() { return {1, 0x303}; }
+  static constexpr BlendFunc alphaNonPremultiplied() { return {0x302, 0x303}; }
+  static constexpr BlendFunc additive() { return {0x302, 1}; }
+};
+
+// Anchor at the centre by default. The content size is the frame's untrimmed size.
+class Sprite : public Node {
+ public:
+  // Empty sprite (no frame, size 0 x 0).
+  static Sprite* create();
+  // Sprite of a whole image file; an unreadable file gives an empty sprite and one log line.
+  static Sprite* create(const std::string& imageFile);
+  // Sprite of a cached frame; a missing frame gives an empty sprite and one log line.
+  static Sprite* createWithSpriteFrameName(const std::string& frameName);
+  static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+  static Sprite* createWithTexture(Texture* texture);
+
+  Sprite();
+  ~Sprite() override;
+  bool init() override;
+  bool initWithFile(const std::string& imageFile);
+  bool initWithSpriteFrameName(const std::string& frameName);
+  bool initWithSpriteFrame(SpriteFrame* frame);
+  bool initWithTexture(Texture* texture);
+
+  // Shows frame; the content size becomes its untrimmed size.
+  void setSpriteFrame(SpriteFrame* frame);
+  // Shows the cached frame of that name (a missing frame: one log line, the sprite is unchanged).
+  void setSpriteFrame(const std::string& frameName);
+  SpriteFrame* spriteFrame() const { return frame_.get(); }
+  // Name of the frame shown, or empty.
+  const std::string& frameName() const { return frameName_; }
+  bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
+  // Shows the whole texture.
+  void setTexture(Texture* texture);
+  Texture* texture() const;
+  void setFlippedX(bool on) { flipX_ = on; }
+  void setFlippedY(bool on) { flipY_ = on; }
+  bool isFlippedX() const { return flipX_; }
+  bool isFlippedY() const { return flipY_; }
+  void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+  BlendFunc blendFunc() const { return blend_; }
+
+  void draw(Renderer& renderer, const Transform& world) override;
+
+ private:
+  Ptr<SpriteFrame> frame_;
+  Ptr<Texture> texture_;
+  std::string frameName_;
+  bool flipX_ = false;
+  bool flipY_ = false;
+  BlendFunc blend_;
+};
+
+}  // namespace eng
