@@ -163,7 +163,8 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pai
       touches.push_back(t);
     } else {
       if (it == touches_.end()) continue;  // never began
-      if (phase == TouchPhase::Moved) it->second->moveTo(p);
+      // Ended and cancelled carry the finger's last point too (it may differ from the last move).
+      if (phase == TouchPhase::Moved || it->second->location() != p) it->second->moveTo(p);
       touches.push_back(it->second);
     }
   }
