@@ -185,7 +185,8 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pai
     }
     if (it == touches_.end()) continue;  // never began
     Touch* t = it->second;
-    if (phase == TouchPhase::Moved) t->moveTo(p);
+    // Ended and cancelled carry the finger's last point too (it may differ from the last move).
+    if (phase == TouchPhase::Moved || t->location() != p) t->moveTo(p);
     if (finishing) {
       touches_.erase(it);
       finished.push_back(t);  // the map's reference, given up after the dispatch
