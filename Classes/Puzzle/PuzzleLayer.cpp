@@ -6,8 +6,10 @@
 #include "Battle/GameScene.h"
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
-#include "Puzzle/PuzzleActions.h"
 #include "Puzzle/PuzzlePiece.h"
+#include "eng/actions/call_func.h"
+#include "eng/actions/delay_time.h"
+#include "eng/actions/sequence.h"
 #include "eng/audio.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
@@ -155,7 +157,8 @@ void PuzzleLayer::setObjs() {
 
 void PuzzleLayer::addObjs() {
   addChild(bgSprite, 0);
-  clipNode = puzzle_actions::clipRect(kClipWidth, kClipHeight);
+  clipNode = eng::Node::create();
+  clipNode->setContentSize(eng::Size(kClipWidth, kClipHeight));
   clipNode->setAnchorPoint(eng::Vec2(0, 0));
   clipNode->setPosition(eng::Vec2(0, 0));
   addChild(clipNode, 0);
@@ -631,8 +634,8 @@ void PuzzleLayer::onReserve(PuzzlePiece*, int col, int row) {
   // After the battle has ended a landing starts no further chain step.
   if (battleEnded()) return;
   stopActionByTag(kChainTimerTag);
-  eng::Action* timer = puzzle_actions::sequence(
-      {puzzle_actions::delay(kChainDelay), puzzle_actions::call([this] { setAutoAttack(); })});
+  eng::Action* timer =
+      eng::Sequence::create(eng::DelayTime::create(kChainDelay), eng::CallFunc::create([this] { setAutoAttack(); }));
   timer->setTag(kChainTimerTag);
   runAction(timer);
 }

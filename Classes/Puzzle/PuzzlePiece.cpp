@@ -4,9 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Puzzle/PuzzleActions.h"
+#include "eng/actions/animate.h"
+#include "eng/actions/animation.h"
+#include "eng/actions/call_func.h"
+#include "eng/actions/delay_time.h"
+#include "eng/actions/move_actions.h"
+#include "eng/actions/repeat.h"
+#include "eng/actions/sequence.h"
 #include "eng/log.h"
 #include "eng/sprite.h"
+#include "eng/text_label.h"
 #include "eng/touch.h"
 
 namespace {
@@ -44,6 +51,8 @@ void showFrame(eng::Sprite* sprite, const std::string& name) {
     sprite->setSpriteFrame(name);
 }
 
+constexpr const char* kDebugFont = "Arial";
+constexpr float kDebugFontSize = 12.0f;
 constexpr float kGlintFrameSeconds = 0.075f;
 constexpr float kGlintPauseSeconds = 15.0f;
 constexpr float kGlintMaxDelay = 4.0f;
@@ -54,6 +63,11 @@ constexpr float kReadyFrameSeconds = 0.1f;
 constexpr float kMinSwapDrag = 10.0f;
 // Where a fired piece waits, hidden: above the board's visible rows.
 constexpr float kParkedY = 385.0f;
+
+// Plays the named frames once, seconds per frame; the last one stays shown.
+eng::Animate* framesOnce(std::vector<std::string> names, float secondsPerFrame) {
+  return eng::Animate::create(eng::Animation::create(std::move(names), secondsPerFrame));
+}
 
 bool isDirectionBit(int dir) {
   return dir == kSwipeUp || dir == kSwipeDown || dir == kSwipeLeft || dir == kSwipeRight;
@@ -85,7 +99,10 @@ PuzzlePiece::PuzzlePiece()
       tileSprite(nullptr),
       pieceSprite(nullptr),
       overlaySprite(nullptr),
-      glintSprite(nullptr) {}
+      glintSprite(nullptr),
+      directionLabel(nullptr),
+      linkLabel(nullptr),
+      attackLabel(nullptr) {}
 
 PuzzlePiece::~PuzzlePiece() {
   if (data) data->release();
@@ -117,9 +134,12 @@ void PuzzlePiece::createObj() {
   overlaySprite = eng::Sprite::create();
   glintSprite = eng::Sprite::create();
   placeSprites();
-  directionText.clear();
-  linkText.clear();
-  attackText.clear();
+  directionLabel = eng::TextLabel::create("", kDebugFont, kDebugFontSize);
+  linkLabel = eng::TextLabel::create("", kDebugFont, kDebugFontSize);
+  attackLabel = eng::TextLabel::create("", kDebugFont, kDebugFontSize);
+  directionLabel->setPosition(eng::Vec2(30, 45));
+  linkLabel->setPosition(eng::Vec2(15, 15));
+  attackLabel->setPosition(eng::Vec2(45, 15));
 }
 
 void PuzzlePiece::addObj() {
@@ -127,6 +147,9 @@ void PuzzlePiece::addObj() {
   addChild(pieceSprite);
   addChild(overlaySprite);
   addChild(glintSprite);
+  addChild(directionLabel);
+  addChild(linkLabel);
+  addChild(attackLabel);
 }
 
 void PuzzlePiece::setDirection(int mask) { data->direction = mask; }
@@ -214,11 +237,10 @@ void PuzzlePiece::startGlint() {
   std::vector<std::string> frames;
   for (int i = 1; i <= 4; ++i) frames.push_back(effectFrame(3, i));
   eng::Sprite* glint = glintSprite;
-  glint->runAction(puzzle_actions::sequence(
-      {puzzle_actions::delay(delay), puzzle_actions::call([glint, frames] {
-         glint->runAction(puzzle_actions::forever(puzzle_actions::sequence(
-             {puzzle_actions::frames(frames, kGlintFrameSeconds), puzzle_actions::delay(kGlintPauseSeconds)})));
-       })}));
+  glint->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([glint, frames] {
+    glint->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        framesOnce(frames, kGlintFrameSeconds), eng::DelayTime::create(kGlintPauseSeconds))));
+  })));
 }
 
 void PuzzlePiece::startSetting(int link, int kind) {
@@ -226,20 +248,18 @@ void PuzzlePiece::startSetting(int link, int kind) {
   std::vector<std::string> overlay;
   for (int i = 1; i <= 5; ++i) overlay.push_back(effectFrame(square ? 2 : 1, i));
   overlay.push_back(overlayFrame(link, kPieceRed));
-  overlaySprite->runAction(puzzle_actions::frames(overlay, kSettingSeconds / 6));
+  overlaySprite->runAction(framesOnce(overlay, kSettingSeconds / 6));
   const int first = square ? 9 : 1;
-  eng::Sprite* piece = pieceSprite;
-  pieceSprite->runAction(puzzle_actions::sequence(
-      {puzzle_actions::frames({aniFrame(kind, first), aniFrame(kind, first + 1)}, kSettingPieceFrameSeconds),
-       puzzle_actions::call([this, kind, square] { startReadyLoop(kind, square); })}));
-  (void)piece;
+  pieceSprite->runAction(
+      eng::Sequence::create(framesOnce({aniFrame(kind, first), aniFrame(kind, first + 1)}, kSettingPieceFrameSeconds),
+                            eng::CallFunc::create([this, kind, square] { startReadyLoop(kind, square); })));
 }
 
 void PuzzlePiece::startReadyLoop(int kind, bool square) {
   const int base = square ? 10 : 2;
   std::vector<std::string> frames;
   for (int i : {0, 1, 2, 3, 0}) frames.push_back(aniFrame(kind, base + i));
-  pieceSprite->runAction(puzzle_actions::forever(puzzle_actions::frames(frames, kReadyFrameSeconds)));
+  pieceSprite->runAction(eng::RepeatForever::create(framesOnce(frames, kReadyFrameSeconds)));
 }
 
 void PuzzlePiece::movePosition(int c, int r) {
@@ -248,7 +268,7 @@ void PuzzlePiece::movePosition(int c, int r) {
   actionMove(c, r);
 }
 
-void PuzzlePiece::actionMove(int c, int r) { runAction(puzzle_actions::moveTo(kRowSeconds, getPiecePoint(c, r))); }
+void PuzzlePiece::actionMove(int c, int r) { runAction(eng::MoveTo::create(kRowSeconds, getPiecePoint(c, r))); }
 
 void PuzzlePiece::resetPosition(const eng::Vec2& p) {
   if (atHome) return;
@@ -265,24 +285,22 @@ void PuzzlePiece::moveToDelete(int rows) {
   const int c = col, target = row - rows;
   setZ(kZRaised);
   busy = true;
-  runAction(puzzle_actions::sequence(
-      {puzzle_actions::moveTo(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
-       puzzle_actions::call([this, c, target] {
-         setZ(kZRest);
-         if (delegate) delegate->onAutoMoved(this, c, target);
-         busy = false;
-       })}));
+  runAction(eng::Sequence::create(eng::MoveTo::create(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
+                                  eng::CallFunc::create([this, c, target] {
+                                    setZ(kZRest);
+                                    if (delegate) delegate->onAutoMoved(this, c, target);
+                                    busy = false;
+                                  })));
 }
 
 void PuzzlePiece::moveToReserve(int rows) {
   const int c = col, target = row - rows;
   busy = true;
-  runAction(puzzle_actions::sequence(
-      {puzzle_actions::moveTo(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
-       puzzle_actions::call([this, c, target] {
-         busy = false;
-         if (delegate) delegate->onReserve(this, c, target);
-       })}));
+  runAction(eng::Sequence::create(eng::MoveTo::create(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
+                                  eng::CallFunc::create([this, c, target] {
+                                    busy = false;
+                                    if (delegate) delegate->onReserve(this, c, target);
+                                  })));
 }
 
 void PuzzlePiece::setDelete() {
@@ -397,14 +415,15 @@ void PuzzlePiece::endDrag(bool commit) {
 }
 
 void PuzzlePiece::setObj() {
-  linkText = linkStateCode(data->link);
-  attackText = attackStateCode(data->attack);
+  linkLabel->setText(linkStateCode(data->link));
+  attackLabel->setText(attackStateCode(data->attack));
   std::string text;
   static const struct {
     int bit;
     const char* letter;
   } kLetters[] = {{kSwipeUp, "U"}, {kSwipeDown, "D"}, {kSwipeLeft, "L"}, {kSwipeRight, "R"}};
+  // Each letter is appended to the text so far as "%s,%s" (so up and right read ",U,R").
   for (const auto& l : kLetters)
     if (data->direction & l.bit) text = text + "," + l.letter;
-  directionText = text;
+  directionLabel->setText(text);
 }

@@ -2,7 +2,6 @@
 // slides, falls and drops, and reports to its listener (the board layer).
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "Battle/GameObject.h"
@@ -12,6 +11,7 @@
 
 namespace eng {
 class Sprite;
+class TextLabel;
 class Touch;
 }  // namespace eng
 
@@ -81,10 +81,10 @@ class PuzzlePiece : public GameObject {
   bool isAtHome() const { return atHome; }
   bool isBusy() const { return busy; }
   eng::Vec2 getHome() const { return eng::Vec2(homeX, homeY); }
-  // Debug readout texts (direction, link, attack).
-  const std::string& getDirectionText() const { return directionText; }
-  const std::string& getLinkText() const { return linkText; }
-  const std::string& getAttackText() const { return attackText; }
+  // Debug readouts (direction, link, attack); empty in play.
+  eng::TextLabel* getDirectionLabel() const { return directionLabel; }
+  eng::TextLabel* getLinkLabel() const { return linkLabel; }
+  eng::TextLabel* getAttackLabel() const { return attackLabel; }
   eng::Sprite* getTileSprite() const { return tileSprite; }
   eng::Sprite* getPieceSprite() const { return pieceSprite; }
   eng::Sprite* getOverlaySprite() const { return overlaySprite; }
@@ -124,7 +124,7 @@ class PuzzlePiece : public GameObject {
   eng::Sprite* pieceSprite;
   eng::Sprite* overlaySprite;
   eng::Sprite* glintSprite;
-  std::string directionText;
-  std::string linkText;
-  std::string attackText;
+  eng::TextLabel* directionLabel;
+  eng::TextLabel* linkLabel;
+  eng::TextLabel* attackLabel;
 };
