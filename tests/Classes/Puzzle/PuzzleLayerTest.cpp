@@ -470,3 +470,26 @@ TEST_F(PuzzleBoardTest, ChangeKindAllMakesEveryRowAGroupOfSeven) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(PuzzleBoardTest, StageNumberPicksTheSheetEveryTwentyStages) {
+  // The frame cache names a missing frame once, so the background is checked at each sheet's first use.
+  const struct {
+    int stage, sheet;
+    bool firstOfSheet;
+  } cases[] = {{20, 1, true}, {1, 1, false}, {21, 2, true}, {160, 8, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.stage);
+    env.clearLog();
+    DataGameSetup::sharedDataGameSetup()->setSTAGE_NUMBER(k.stage);
+    ASSERT_NE(PuzzleLayer::create(), nullptr);
+    const std::string n = std::to_string(k.sheet);
+    EXPECT_EQ(env.logCount("\"Game/play_stage_0" + n + ".plist\""), 1);
+    EXPECT_EQ(env.logCount("\"game_stage_bg_00" + n + "_003.png\""), k.firstOfSheet ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace tw
