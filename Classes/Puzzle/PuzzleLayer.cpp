@@ -85,7 +85,7 @@ bool PuzzleLayer::init() {
   std::snprintf(texture, sizeof texture, "%s.png", base);
   eng::SpriteFrameCache::instance().addSpriteFramesWithFile(plist, texture);
 
-  createObjs(sheet);
+  if (!createObjs(sheet)) return false;
   setObjs();
   addObjs();
   checkAttackReadyAll();
@@ -107,6 +107,7 @@ void PuzzleLayer::update(float) {}
 // ---- Building --------------------------------------------------------------------------------
 
 int PuzzleLayer::drawKind(int threshold) {
+  // r1 decides black; only otherwise is r2 drawn for the kind.
   if (lrand48() % 10 >= threshold) return kPieceBlack;
   return static_cast<int>(lrand48() % 4) + 1;
 }
@@ -123,26 +124,19 @@ PuzzlePiece* PuzzleLayer::makePiece(int kind) {
   return piece;
 }
 
-void PuzzleLayer::createObjs(int sheet) {
+bool PuzzleLayer::createObjs(int sheet) {
   char frame[64];
   std::snprintf(frame, sizeof frame, "game_stage_bg_%03d_003.png", sheet);
   bgSprite = eng::Sprite::createWithSpriteFrameName(frame);
   for (int c = 0; c < kPuzzleCols; ++c)
     for (int r = 0; r < kPuzzleRows; ++r) {
-      // Every piece takes two draws: r1 (black when at or past the threshold) and r2 (the kind).
-      PuzzlePiece* piece = PuzzlePiece::create(Json::Value(0));
-      piece->setScale(0.95f);
-      DataPuzzlePiece* d = piece->getData();
-      d->link = kLinkFree;
-      d->attack = kAttackMovable;
-      d->clearGroup();
-      const long r1 = lrand48();
-      const long r2 = lrand48();
-      d->kind = r1 % 10 >= kDealThreshold ? kPieceBlack : static_cast<int>(r2 % 4) + 1;
-      pieces[r][c] = piece;
+      // Two draws per piece, column by column; the deal's threshold never gives black.
+      pieces[r][c] = makePiece(drawKind(kDealThreshold));
+      if (!pieces[r][c]) return false;
     }
   for (auto& line : reserve)
     for (auto*& slot : line) slot = nullptr;
+  return true;
 }
 
 void PuzzleLayer::setObjs() {
@@ -581,8 +575,8 @@ void PuzzleLayer::createPuzzleReserve(eng::Rect area) {
 void PuzzleLayer::createReservePuzzlePiece(int col, int reserveRow) {
   int threshold = kRefillBaseThreshold - DataGameSetup::sharedDataGameSetup()->getCURRENT_COMBO();
   if (threshold < kRefillMinThreshold) threshold = kRefillMinThreshold;
-  PuzzlePiece* piece = makePiece(kPieceEmpty);
-  piece->getData()->kind = drawKind(threshold);
+  PuzzlePiece* piece = makePiece(drawKind(threshold));
+  if (!piece) return;
   piece->setImg();
   piece->setPoint(col, kPuzzleRows + reserveRow);
   piece->setDelegate(static_cast<PuzzlePieceDelegate*>(this));

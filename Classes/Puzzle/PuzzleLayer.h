@@ -99,7 +99,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   void onResetMove(PuzzlePiece* piece, int col, int row) override;
   void onMoved(PuzzlePiece* piece, int col, int row) override;
 
-  void createObjs(int sheet);
+  bool createObjs(int sheet);
   void setObjs();
   void addObjs();
   void actionPuzzlePieceMove(PuzzlePiece* piece, int col, int row);
