@@ -299,9 +299,13 @@ void PuzzleLayer::onResetMove(PuzzlePiece*, int col, int row) {
 }
 
 void PuzzleLayer::onMoved(PuzzlePiece* piece, int col, int row) {
-  if (!onBoard(col, row) || chainRunning) return;
   const int oc = piece->getCol(), orow = piece->getRow();
-  if (!onBoard(oc, orow) || pieces[orow][oc] != piece) return;
+  if (!onBoard(col, row) || chainRunning || !onBoard(oc, orow) || pieces[orow][oc] != piece) {
+    // No swap during a chain or off the board: the release commits nothing, both go home.
+    if (!piece->isBusy()) piece->setPoint(oc, orow);
+    onResetMove(piece, col, row);
+    return;
+  }
   pieces[orow][oc] = pieces[row][col];
   pieces[row][col] = piece;
   playEffect(kMoveSound);

@@ -408,6 +408,14 @@ TEST_F(PuzzleBoardTest, NoTouchIsAcceptedWhileAChainRuns) {
   EXPECT_EQ(piece(5, 0), free);
   EXPECT_EQ(rec.turns, 0);
   EXPECT_EQ(rec.attacks.size(), 1u);
+  // Even a piece that still takes touches neither swaps nor fires while the chain runs.
+  free->setTouchEnable(true);
+  piece(6, 3)->setTouchEnable(true);
+  drag(5, 0, 40, 0);
+  tap(6, 3);
+  EXPECT_EQ(piece(5, 0), free);
+  EXPECT_EQ(rec.turns, 0);
+  EXPECT_EQ(rec.attacks.size(), 1u);
   settle();
   // The column outside the tapped group's columns stays ready after the chain.
   EXPECT_EQ(piece(6, 3)->getData()->link, kLinkColumn);
