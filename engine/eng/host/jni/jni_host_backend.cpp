@@ -77,14 +77,18 @@ JniHostBackend::JniHostBackend(JavaVM* vm) : vm_(vm), loader_(nullptr), loadClas
   if (!env) return;
   LocalRefs refs(env);
   jclass threadClass = refs.keep(env->FindClass("java/lang/Thread"));
+  if (cleared(env) || !threadClass) return;
   jclass loaderClass = refs.keep(env->FindClass("java/lang/ClassLoader"));
-  if (cleared(env) || !threadClass || !loaderClass) return;
+  if (cleared(env) || !loaderClass) return;
   jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+  if (cleared(env) || !current) return;
   jmethodID context = env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+  if (cleared(env) || !context) return;
   loadClass_ = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-  if (cleared(env) || !current || !context || !loadClass_) return;
+  if (cleared(env) || !loadClass_) return;
   jobject thread = refs.keep(env->CallStaticObjectMethod(threadClass, current));
-  jobject loader = thread ? refs.keep(env->CallObjectMethod(thread, context)) : nullptr;
+  if (cleared(env) || !thread) return;
+  jobject loader = refs.keep(env->CallObjectMethod(thread, context));
   if (cleared(env) || !loader) return;
   loader_ = env->NewGlobalRef(loader);
 }
@@ -157,10 +161,12 @@ HostResult JniHostBackend::call(const HostMethod& method, const HostSignature& s
       values[i].l = refs.keep(newJavaString(env, *text));
     } else if (const auto* texts = std::get_if<std::vector<std::string>>(&args[i])) {
       jclass stringClass = refs.keep(env->FindClass("java/lang/String"));
-      jobjectArray array =
-          stringClass ? refs.keep(env->NewObjectArray(static_cast<jsize>(texts->size()), stringClass, nullptr)) : nullptr;
-      for (std::size_t k = 0; array && k < texts->size(); ++k) {
+      jobjectArray array = nullptr;
+      if (stringClass && !env->ExceptionCheck())
+        array = refs.keep(env->NewObjectArray(static_cast<jsize>(texts->size()), stringClass, nullptr));
+      for (std::size_t k = 0; array && k < texts->size() && !env->ExceptionCheck(); ++k) {
         jstring element = newJavaString(env, (*texts)[k]);
+        if (env->ExceptionCheck()) break;
         env->SetObjectArrayElement(array, static_cast<jsize>(k), element);
         env->DeleteLocalRef(element);
       }
