@@ -5,6 +5,8 @@
 if(TW_TESTS AND NOT TW_SANITIZE AND NOT TW_TSAN)
   find_package(Java REQUIRED COMPONENTS Development)
   include(UseJava)
+  # Class files any JVM from 11 on can run, whichever JDK compiles them.
+  set(CMAKE_JAVA_COMPILE_FLAGS --release 11)
   add_jar(tw_jni_test_host
           SOURCES ${CMAKE_SOURCE_DIR}/tests/jni/java/com/velmora/tumbleward/AppActivity.java
           OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/jni)

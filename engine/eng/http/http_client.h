@@ -33,7 +33,9 @@ struct HttpRecord {
 
 // Every request sent gets exactly one reply, handed to its call-back on the main thread in the
 // frame's main-queue phase, unless the client shuts down first: shutdown() stops the transfers,
-// drops every reply not yet handed over and no call-back runs after it.
+// drops every reply not yet handed over and no call-back runs after it. Replies are posted to the
+// director's main queue, so the director must outlive the client (the test kit's reset shuts the
+// client down before it resets the director).
 class HttpClient {
  public:
   // Worker threads in the pool.
@@ -50,7 +52,9 @@ class HttpClient {
   static void setTimeout(double seconds);
   static double timeout();
 
+  // A client of its own (tests); the workers start with the first request.
   HttpClient();
+  // Shuts down.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -67,10 +71,12 @@ class HttpClient {
   // Requests sent whose reply has not been handed over yet.
   std::size_t pendingReplies() const { return waiting_.size(); }
 
-  // Keeps an HttpRecord of every request sent from now on (off by default).
+  // Keeps an HttpRecord of every request sent from now on (off by default); sending is unchanged.
   void setRecording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
+  // The requests recorded so far, in sending order (main thread).
   const std::vector<HttpRecord>& records() const { return records_; }
+  // Forgets the records.
   void clearRecords() { records_.clear(); }
 
  private:

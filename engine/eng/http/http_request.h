@@ -25,8 +25,10 @@ class HttpRequest : public Object {
   // New autoreleased request (GET, no address).
   static HttpRequest* create();
   HttpRequest();
+  // Part of createObject(); nothing to set up.
   bool init() { return true; }
 
+  // GET or POST.
   void setMethod(HttpMethod method) { method_ = method; }
   HttpMethod method() const { return method_; }
   // Full address, "http://host:port/path?query".
@@ -37,8 +39,9 @@ class HttpRequest : public Object {
   void setHeaders(std::vector<std::string> lines) { headers_ = std::move(lines); }
   void addHeader(std::string line) { headers_.push_back(std::move(line)); }
   const std::vector<std::string>& headers() const { return headers_; }
-  // Body bytes (sent with POST; ignored for GET).
+  // Body bytes, length in bytes (sent with POST; ignored for GET).
   void setBody(const char* data, std::size_t length);
+  // Body bytes held in a string (may contain NULs).
   void setBody(std::string bytes) { body_ = std::move(bytes); }
   const std::string& body() const { return body_; }
   // Free text the caller uses to recognise the reply.
@@ -51,6 +54,7 @@ class HttpRequest : public Object {
   void setCallback(T* target, void (T::*method)(HttpClient*, HttpResponse*)) {
     callback_ = [target, method](HttpClient* c, HttpResponse* r) { (target->*method)(c, r); };
   }
+  // The call-back set last (empty when none).
   const HttpCallback& callback() const { return callback_; }
 
  private:

@@ -15,6 +15,7 @@ class HttpResponse : public Object {
   static HttpResponse* create(HttpRequest* request, bool succeeded, long status, std::string body,
                               std::string error);
   HttpResponse();
+  // Part of createObject(): takes a reference to request.
   bool init(HttpRequest* request, bool succeeded, long status, std::string body, std::string error);
 
   // The request this answers (its tag tells the caller which one).

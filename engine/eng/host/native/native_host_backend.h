@@ -41,6 +41,7 @@ class NativeHostException : public std::runtime_error {
 
 class NativeHostBackend : public HostBackend {
  public:
+  // An empty registry.
   NativeHostBackend();
 
   // Registers (or replaces) the handler of a static or instance method.
