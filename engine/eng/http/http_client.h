@@ -45,10 +45,11 @@ class HttpClient {
   static HttpClient& instance();
   // Shuts the shared client down and deletes it (application exit, test reset).
   static void resetInstance();
-  // Limit for reaching the server, in seconds (10 by default); applies to requests sent later.
+  // Limit for reaching the server, in seconds (10 by default; 0: libcurl's own 300); applies to
+  // requests sent later.
   static void setConnectTimeout(double seconds);
   static double connectTimeout();
-  // Limit for a whole transfer including redirects, in seconds (30 by default).
+  // Limit for a whole transfer including redirects, in seconds (30 by default; 0: none).
   static void setTimeout(double seconds);
   static double timeout();
 

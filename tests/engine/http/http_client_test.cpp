@@ -110,6 +110,17 @@ TEST_F(HttpClientTest, EachOutcomeGivesOneReplyOnTheMainThread) {
   EXPECT_EQ(HttpClient::instance().pendingReplies(), 0u);
 }
 
+TEST_F(HttpClientTest, ConnectTimeOutEndsAConnectionThatNeverCompletes) {
+  HttpClient::setTimeout(0);  // no limit on the whole transfer: only the connect limit can end it
+  HttpClient::setConnectTimeout(0.3);
+  HttpClient::instance().send(request(HttpMethod::Get, server.unreachableUrl(), "connect"));
+  pump();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_FALSE(replies[0].ok);
+  EXPECT_EQ(replies[0].status, 0);
+  EXPECT_FALSE(replies[0].error.empty());
+}
+
 TEST_F(HttpClientTest, PostSendsBodyAndHeadersAndCarriesCharsetOnTheContentType) {
   eng::Ptr<HttpRequest> form = request(HttpMethod::Post, server.url("/echo"), "form");
   form->setHeaders({"Content-Type: application/x-www-form-urlencoded", "charset=utf-8", "X-Game: tumbleward"});

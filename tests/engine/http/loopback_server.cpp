@@ -1,9 +1,12 @@
 #include "engine/http/loopback_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 namespace tw {
 
@@ -11,23 +14,36 @@ namespace {
 
 // A TCP socket bound to 127.0.0.1 on a free port; listening when asked. Returns the socket and
 // stores the port.
-int boundSocket(bool listening, int* port) {
+int boundSocket(bool listening, int* port, int backlog = 16) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  if (listening) ::listen(fd, 16);
+  if (listening) ::listen(fd, backlog);
   socklen_t length = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   *port = ntohs(address.sin_port);
   return fd;
 }
 
+// Starts a connection to port without waiting for it.
+int connectWithoutWaiting(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::fcntl(fd, F_SETFL, O_NONBLOCK);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  return fd;
+}
+
 }  // namespace
 
-LoopbackServer::LoopbackServer() : port_(0), refusing_(-1), refusingPort_(0), silent_(-1), silentPort_(0) {
+LoopbackServer::LoopbackServer()
+    : port_(0), refusing_(-1), refusingPort_(0), silent_(-1), silentPort_(0), full_(-1), fullPort_(0) {
   server_.Get("/ok", [this](const httplib::Request& q, httplib::Response& r) {
     count(q);
     r.set_content("hello", "text/plain");
@@ -63,6 +79,9 @@ LoopbackServer::LoopbackServer() : port_(0), refusing_(-1), refusingPort_(0), si
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   refusing_ = boundSocket(false, &refusingPort_);
   silent_ = boundSocket(true, &silentPort_);
+  // A queue of length 0 holds one connection; the ones after it are dropped unanswered.
+  full_ = boundSocket(true, &fullPort_, 0);
+  for (int i = 0; i < 2; ++i) fillers_.push_back(connectWithoutWaiting(fullPort_));
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -72,6 +91,8 @@ LoopbackServer::~LoopbackServer() {
   thread_.join();
   ::close(refusing_);
   ::close(silent_);
+  for (int fd : fillers_) ::close(fd);
+  ::close(full_);
 }
 
 std::string LoopbackServer::url(const std::string& path) const {
@@ -81,6 +102,8 @@ std::string LoopbackServer::url(const std::string& path) const {
 std::string LoopbackServer::refusingUrl() const { return "http://127.0.0.1:" + std::to_string(refusingPort_) + "/ok"; }
 
 std::string LoopbackServer::silentUrl() const { return "http://127.0.0.1:" + std::to_string(silentPort_) + "/ok"; }
+
+std::string LoopbackServer::unreachableUrl() const { return "http://127.0.0.1:" + std::to_string(fullPort_) + "/ok"; }
 
 const std::string& LoopbackServer::bigBody() {
   static const std::string body = [] {

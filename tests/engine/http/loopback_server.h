@@ -30,6 +30,9 @@ class LoopbackServer {
   std::string refusingUrl() const;
   // An address whose port accepts connections and never answers.
   std::string silentUrl() const;
+  // An address whose listening port has a full queue: the system drops new connection attempts,
+  // so connecting never completes.
+  std::string unreachableUrl() const;
   // The 5 MB body of "/big" (a fixed byte pattern).
   static const std::string& bigBody();
   // Requests the server has seen for path.
@@ -46,6 +49,9 @@ class LoopbackServer {
   int refusingPort_;
   int silent_;
   int silentPort_;
+  int full_;
+  int fullPort_;
+  std::vector<int> fillers_;
   std::thread thread_;
   mutable std::mutex mutex_;
   std::map<std::string, int> hits_;
