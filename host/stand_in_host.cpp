@@ -21,7 +21,9 @@ std::string environment(const char* name, const char* fallback) {
   return value && *value ? value : fallback;
 }
 
-std::string text(const HostArgs& args, std::size_t i) { return std::get<std::string>(args.at(i)); }
+std::string text(const HostArgs& args, std::size_t i) {
+  return std::get<std::string>(args.at(i));
+}
 
 // The host methods that only show something on a device; here they leave a log line.
 struct ShownMethod {
@@ -29,7 +31,7 @@ struct ShownMethod {
   bool isStatic;
 };
 constexpr ShownMethod kShownMethods[] = {
-    {"showUpdate", false}, {"ShowExit", false},  {"showAd", false},    {"hideAd", false},
+    {"showUpdate", false}, {"ShowExit", false},  {"showAd", false},  {"hideAd", false},
     {"showFullAd", false}, {"showReview", true}, {"showExit", true},
 };
 
@@ -103,10 +105,12 @@ void StandInHost::registerMethods() {
     registered_.push_back({c, name, signature, isStatic});
   };
 
-  add("activityPointer", "()Ljava/lang/Object;", true,
-      [this](const NativeHostObject*, const HostArgs&) { return NativeHostValue{std::nullopt, activity_}; });
-  add("getGameVersion", "()Ljava/lang/String;", false,
-      [this](const NativeHostObject*, const HostArgs&) { return NativeHostValue{settings_.gameVersion, nullptr}; });
+  add("activityPointer", "()Ljava/lang/Object;", true, [this](const NativeHostObject*, const HostArgs&) {
+    return NativeHostValue{std::nullopt, activity_};
+  });
+  add("getGameVersion", "()Ljava/lang/String;", false, [this](const NativeHostObject*, const HostArgs&) {
+    return NativeHostValue{settings_.gameVersion, nullptr};
+  });
 
   // The bridge's host methods. Those a device answers later answer on the stand-in's thread.
   add("Buy", "(Ljava/lang/String;)V", false, [this](const NativeHostObject*, const HostArgs& args) {
@@ -130,7 +134,9 @@ void StandInHost::registerMethods() {
         std::string file = text(args, 1);
         eng::log("stand-in host: onBackupData %s", file.c_str());
         // Nothing is uploaded; the backup counts as sent when its file can be read.
-        answer([file] { JniEntryPoints::reciveBackupSuccess(std::ifstream(file, std::ios::binary) ? "0" : "1"); });
+        answer([file] {
+          JniEntryPoints::reciveBackupSuccess(std::ifstream(file, std::ios::binary) ? "0" : "1");
+        });
         return NativeHostValue{};
       });
   add("getOSversion", "()Ljava/lang/String;", true, [](const NativeHostObject*, const HostArgs&) {
@@ -138,8 +144,9 @@ void StandInHost::registerMethods() {
     std::string version = ::uname(&name) == 0 ? std::string(name.sysname) + " " + name.release : "unknown";
     return NativeHostValue{version, nullptr};
   });
-  add("getDeviceName", "()Ljava/lang/String;", true,
-      [](const NativeHostObject*, const HostArgs&) { return NativeHostValue{"desktop", nullptr}; });
+  add("getDeviceName", "()Ljava/lang/String;", true, [](const NativeHostObject*, const HostArgs&) {
+    return NativeHostValue{"desktop", nullptr};
+  });
   for (const ShownMethod& shown : kShownMethods) {
     std::string name = shown.name;
     add(shown.name, "()V", shown.isStatic, [name](const NativeHostObject*, const HostArgs&) {

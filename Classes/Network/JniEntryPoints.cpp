@@ -84,17 +84,19 @@ void JniEntryPoints::setReciveBackupSuccessHandler(BackupHandler handler) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBuyItem(JNIEnv* env, jobject /*caller*/,
-                                                                            jstring productId, jstring orderId) {
+                                                                             jstring productId,
+                                                                             jstring orderId) {
   JniEntryPoints::reciveBuyItem(eng::javaStringToUtf8(env, productId), eng::javaStringToUtf8(env, orderId));
 }
 
 JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_setUserId(JNIEnv* env, jobject /*caller*/,
-                                                                        jstring userId) {
+                                                                         jstring userId) {
   JniEntryPoints::setUserId(eng::javaStringToUtf8(env, userId));
 }
 
-JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBackupSuccess(JNIEnv* env, jobject /*caller*/,
-                                                                                  jstring result) {
+JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBackupSuccess(JNIEnv* env,
+                                                                                   jobject /*caller*/,
+                                                                                   jstring result) {
   JniEntryPoints::reciveBackupSuccess(eng::javaStringToUtf8(env, result));
 }
 

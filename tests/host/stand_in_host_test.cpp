@@ -30,7 +30,8 @@ class StandInHostTest : public tw::EngineTest {
       std::lock_guard<std::mutex> lock(mutex);
       answers.push_back({std::move(what), std::this_thread::get_id()});
     };
-    JniEntryPoints::setReciveBuyItemHandler([record](const std::string& p, const std::string& o) { record("buy " + p + " " + o); });
+    JniEntryPoints::setReciveBuyItemHandler(
+        [record](const std::string& p, const std::string& o) { record("buy " + p + " " + o); });
     JniEntryPoints::setSetUserIdHandler([record](const std::string& id) { record("user " + id); });
     JniEntryPoints::setReciveBackupSuccessHandler([record](const std::string& r) { record("backup " + r); });
   }
@@ -44,7 +45,8 @@ TEST_F(StandInHostTest, GameVersionComesFromTheActivityObject) {
   // The start-up call: "activityPointer" first, then "getGameVersion" on what it returned.
   eng::HostResult activity = HostSeam::callStatic(kActivity, "activityPointer", "()Ljava/lang/Object;");
   ASSERT_TRUE(activity.ok() && activity.object);
-  eng::HostResult version = HostSeam::callMethod(activity.object, kActivity, "getGameVersion", "()Ljava/lang/String;");
+  eng::HostResult version =
+      HostSeam::callMethod(activity.object, kActivity, "getGameVersion", "()Ljava/lang/String;");
   ASSERT_TRUE(version.ok());
   EXPECT_EQ(version.text, "2.4.1");
 }
@@ -55,10 +57,12 @@ TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("fullkey")});
   HostSeam::callOnActivity(kActivity, "onFacebookLogin", "()V");
-  HostSeam::callOnActivity(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           {std::string("http://server/ZVR/player_backup.php"), backup, std::string("user-77")});
-  HostSeam::callOnActivity(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           {std::string("http://server/ZVR/player_backup.php"), backup + ".gone", std::string("user-77")});
+  HostSeam::callOnActivity(
+      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+      {std::string("http://server/ZVR/player_backup.php"), backup, std::string("user-77")});
+  HostSeam::callOnActivity(
+      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+      {std::string("http://server/ZVR/player_backup.php"), backup + ".gone", std::string("user-77")});
   host.waitForAnswers();
   std::lock_guard<std::mutex> lock(mutex);
   std::vector<std::string> seen;
@@ -66,8 +70,8 @@ TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
     seen.push_back(a.what);
     EXPECT_NE(a.thread, std::this_thread::get_id()) << a.what;
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"buy item5 standin-order-1", "buy fullkey standin-order-2", "user user-77",
-                                            "backup 0", "backup 1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"buy item5 standin-order-1", "buy fullkey standin-order-2",
+                                            "user user-77", "backup 0", "backup 1"}));
 }
 
 TEST_F(StandInHostTest, EveryAppActivityMethodOfTheBridgeIsThere) {
@@ -103,9 +107,7 @@ TEST_F(StandInHostTest, EveryAppActivityMethodOfTheBridgeIsThere) {
 }
 
 TEST_F(StandInHostTest, LeavingUnregistersItsMethods) {
-  {
-    StandInHost second{{"x", "y"}};
-  }
+  { StandInHost second{{"x", "y"}}; }
   EXPECT_FALSE(HostSeam::hasStatic(kActivity, "activityPointer", "()Ljava/lang/Object;"));
 }
 

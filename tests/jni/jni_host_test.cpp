@@ -1,5 +1,3 @@
-#include "eng/host/jni/jni_host_backend.h"
-
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -10,6 +8,7 @@
 #include "Network/JniEntryPoints.h"
 #include "eng/director.h"
 #include "eng/host/host_seam.h"
+#include "eng/host/jni/jni_host_backend.h"
 #include "engine/host/host_call_cases.h"
 
 namespace {
@@ -17,7 +16,9 @@ namespace {
 using eng::HostSeam;
 using eng::HostStatus;
 
-JNIEnv* mainEnv() { return eng::JniHostBackend::currentEnv(eng::JniHostBackend::javaVM()); }
+JNIEnv* mainEnv() {
+  return eng::JniHostBackend::currentEnv(eng::JniHostBackend::javaVM());
+}
 
 TEST(JniHostTest, LoadingTheLibraryInstallsTheJniBackend) {
   ASSERT_NE(eng::JniHostBackend::javaVM(), nullptr);
@@ -35,7 +36,8 @@ TEST(JniHostTest, CallsFromANativeThreadAttachIt) {
   std::string version;
   std::thread worker([&] {
     status = HostSeam::callStatic(tw::kTestHostClass, "ping", "()V").status;
-    version = HostSeam::callOnActivity(tw::kTestHostClass, "getGameVersion", "()Ljava/lang/String;").text.value_or("");
+    version = HostSeam::callOnActivity(tw::kTestHostClass, "getGameVersion", "()Ljava/lang/String;")
+                  .text.value_or("");
   });
   worker.join();
   EXPECT_EQ(status, HostStatus::Ok);
@@ -61,7 +63,8 @@ TEST(JniHostTest, EntryPointsCalledFromAJavaThreadReachTheGame) {
       onMain.push_back({what, std::this_thread::get_id() == mainThread});
     });
   };
-  JniEntryPoints::setReciveBuyItemHandler([&](const std::string& p, const std::string& o) { record("buy " + p + " " + o); });
+  JniEntryPoints::setReciveBuyItemHandler(
+      [&](const std::string& p, const std::string& o) { record("buy " + p + " " + o); });
   JniEntryPoints::setSetUserIdHandler([&](const std::string& id) {
     // the host's own thread can call back into the host too
     HostSeam::callStatic(tw::kTestHostClass, "ping", "()V");
@@ -69,10 +72,11 @@ TEST(JniHostTest, EntryPointsCalledFromAJavaThreadReachTheGame) {
   });
   JniEntryPoints::setReciveBackupSuccessHandler([&](const std::string& r) { record("backup " + r); });
 
-  const std::string order = "GPA.3372-\xC3\xBC";        // ü
-  const std::string user = "id-\xF0\x9F\x98\x80";         // 😀
-  eng::HostResult result = HostSeam::callStatic(tw::kTestHostClass, "answerFromHostThread", "([Ljava/lang/Object;)V",
-                                                {std::vector<std::string>{"item5", order, user, "0"}});
+  const std::string order = "GPA.3372-\xC3\xBC";   // ü
+  const std::string user = "id-\xF0\x9F\x98\x80";  // 😀
+  eng::HostResult result =
+      HostSeam::callStatic(tw::kTestHostClass, "answerFromHostThread", "([Ljava/lang/Object;)V",
+                           {std::vector<std::string>{"item5", order, user, "0"}});
   ASSERT_TRUE(result.ok()) << eng::toString(result.status);
   const std::vector<std::string> expected = {"buy item5 " + order, "user " + user, "backup 0"};
   ASSERT_EQ(onHostThread.size(), 3u);

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   std::string classPath = std::string("-Djava.class.path=") + TW_JNI_TEST_JAR;
-  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>("-Xcheck:jni"), nullptr}};
+  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                            {const_cast<char*>("-Xcheck:jni"), nullptr}};
   JavaVMInitArgs init{};
   init.version = JNI_VERSION_1_8;
   init.nOptions = 2;

@@ -66,16 +66,18 @@ void HostSeam::reset() {
   }
 }
 
-bool HostSeam::hasStatic(const std::string& className, const std::string& name, const std::string& signature) {
+bool HostSeam::hasStatic(const std::string& className, const std::string& name,
+                         const std::string& signature) {
   return backend().find({className, name, signature, true});
 }
 
-bool HostSeam::hasMethod(const std::string& className, const std::string& name, const std::string& signature) {
+bool HostSeam::hasMethod(const std::string& className, const std::string& name,
+                         const std::string& signature) {
   return backend().find({className, name, signature, false});
 }
 
-HostResult HostSeam::callStatic(const std::string& className, const std::string& name, const std::string& signature,
-                                const HostArgs& args) {
+HostResult HostSeam::callStatic(const std::string& className, const std::string& name,
+                                const std::string& signature, const HostArgs& args) {
   return invoke({className, name, signature, true}, nullptr, args);
 }
 

@@ -12,11 +12,16 @@ bool readArg(const std::string& s, std::size_t& pos, HostArgKind& kind) {
     pos += t.size();
     return true;
   };
-  if (take("I")) kind = HostArgKind::Int;
-  else if (take("Z")) kind = HostArgKind::Bool;
-  else if (take("Ljava/lang/String;")) kind = HostArgKind::String;
-  else if (take("[Ljava/lang/Object;") || take("[Ljava/lang/String;")) kind = HostArgKind::StringArray;
-  else return false;
+  if (take("I"))
+    kind = HostArgKind::Int;
+  else if (take("Z"))
+    kind = HostArgKind::Bool;
+  else if (take("Ljava/lang/String;"))
+    kind = HostArgKind::String;
+  else if (take("[Ljava/lang/Object;") || take("[Ljava/lang/String;"))
+    kind = HostArgKind::StringArray;
+  else
+    return false;
   return true;
 }
 
@@ -26,7 +31,8 @@ bool isReferenceType(const std::string& s, std::size_t pos) {
   if (pos >= s.size()) return false;
   if (s[pos] == 'L') return s.size() > pos + 2 && s.back() == ';' && s.find(';', pos) == s.size() - 1;
   // an array of a primitive type
-  return pos == s.size() - 1 && pos > 0 && s[pos - 1] == '[' && std::string("ZBCSIJFD").find(s[pos]) != std::string::npos;
+  return pos == s.size() - 1 && pos > 0 && s[pos - 1] == '[' &&
+         std::string("ZBCSIJFD").find(s[pos]) != std::string::npos;
 }
 
 }  // namespace
@@ -57,10 +63,18 @@ bool HostSignature::accepts(const HostArgs& args) const {
   for (std::size_t i = 0; i < args.size(); ++i) {
     bool fits = false;
     switch (args_[i]) {
-      case HostArgKind::Int: fits = std::holds_alternative<int>(args[i]); break;
-      case HostArgKind::Bool: fits = std::holds_alternative<bool>(args[i]); break;
-      case HostArgKind::String: fits = std::holds_alternative<std::string>(args[i]); break;
-      case HostArgKind::StringArray: fits = std::holds_alternative<std::vector<std::string>>(args[i]); break;
+      case HostArgKind::Int:
+        fits = std::holds_alternative<int>(args[i]);
+        break;
+      case HostArgKind::Bool:
+        fits = std::holds_alternative<bool>(args[i]);
+        break;
+      case HostArgKind::String:
+        fits = std::holds_alternative<std::string>(args[i]);
+        break;
+      case HostArgKind::StringArray:
+        fits = std::holds_alternative<std::vector<std::string>>(args[i]);
+        break;
     }
     if (!fits) return false;
   }

@@ -4,10 +4,14 @@ namespace eng {
 
 const char* toString(HostStatus status) {
   switch (status) {
-    case HostStatus::Ok: return "Ok";
-    case HostStatus::NotFound: return "NotFound";
-    case HostStatus::Threw: return "Threw";
-    case HostStatus::BadCall: return "BadCall";
+    case HostStatus::Ok:
+      return "Ok";
+    case HostStatus::NotFound:
+      return "NotFound";
+    case HostStatus::Threw:
+      return "Threw";
+    case HostStatus::BadCall:
+      return "BadCall";
   }
   return "?";
 }

@@ -85,9 +85,9 @@ class HttpClient {
     HttpClient* client;
   };
   struct Job {
-    std::uint64_t id;
+    std::uint64_t id = 0;
     HttpWire wire;
-    MainQueue* queue;
+    MainQueue* queue = nullptr;
   };
   void startWorkers();
   void work(std::size_t index);

@@ -2,7 +2,9 @@
 
 namespace eng {
 
-HttpRequest* HttpRequest::create() { return createObject<HttpRequest>(); }
+HttpRequest* HttpRequest::create() {
+  return createObject<HttpRequest>();
+}
 
 HttpRequest::HttpRequest() : method_(HttpMethod::Get) {}
 

@@ -35,7 +35,8 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* targe
 
 }  // namespace
 
-std::vector<std::string> wireHeaderLines(const std::vector<std::string>& lines, std::vector<std::string>* leftOut) {
+std::vector<std::string> wireHeaderLines(const std::vector<std::string>& lines,
+                                         std::vector<std::string>* leftOut) {
   std::vector<std::string> out;
   std::vector<std::string> parameters;
   bool expectGiven = false;
@@ -51,7 +52,8 @@ std::vector<std::string> wireHeaderLines(const std::vector<std::string>& lines, 
     else if (leftOut)
       leftOut->push_back(line);
   }
-  auto contentType = std::find_if(out.begin(), out.end(), [](const std::string& l) { return hasName(l, "Content-Type"); });
+  auto contentType =
+      std::find_if(out.begin(), out.end(), [](const std::string& l) { return hasName(l, "Content-Type"); });
   for (const std::string& parameter : parameters) {
     if (contentType == out.end()) {
       if (leftOut) leftOut->push_back(parameter);

@@ -1,10 +1,9 @@
-#include "Network/JniEntryPoints.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Network/JniEntryPoints.h"
 #include "eng/reset_hooks.h"
 #include "support/engine_test.h"
 
@@ -16,13 +15,15 @@ TEST_F(JniEntryPointsTest, WithoutAHandlerEachAnswerIsLogged) {
   JniEntryPoints::reciveBuyItem("item5", "o-1");
   JniEntryPoints::setUserId("u");
   JniEntryPoints::reciveBackupSuccess("0");
-  EXPECT_EQ(env.logLines(), (std::vector<std::string>{"reciveBuyItem item5 o-1 (no handler)", "setUserId u (no handler)",
-                                                      "reciveBackupSuccess 0 (no handler)"}));
+  EXPECT_EQ(env.logLines(),
+            (std::vector<std::string>{"reciveBuyItem item5 o-1 (no handler)", "setUserId u (no handler)",
+                                      "reciveBackupSuccess 0 (no handler)"}));
 }
 
 TEST_F(JniEntryPointsTest, InstalledHandlersGetTheAnswersUntilTheReset) {
   std::vector<std::string> seen;
-  JniEntryPoints::setReciveBuyItemHandler([&](const std::string& p, const std::string& o) { seen.push_back(p + "/" + o); });
+  JniEntryPoints::setReciveBuyItemHandler(
+      [&](const std::string& p, const std::string& o) { seen.push_back(p + "/" + o); });
   JniEntryPoints::setSetUserIdHandler([&](const std::string& id) { seen.push_back(id); });
   JniEntryPoints::setReciveBackupSuccessHandler([&](const std::string& r) { seen.push_back("backup " + r); });
   JniEntryPoints::reciveBuyItem("fullkey0", "o-2");

@@ -32,7 +32,10 @@ TEST(JniTextTest, BrokenInputBecomesReplacementCharacters) {
     std::u16string utf16;
   };
   const Case cases[] = {
-      {"lone continuation byte", "a\x80" "b", u"a\uFFFDb"},
+      {"lone continuation byte",
+       "a\x80"
+       "b",
+       u"a\uFFFDb"},
       {"truncated sequence", "a\xE6\x97", u"a\uFFFD\uFFFD"},
       {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
       {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
@@ -43,7 +46,9 @@ TEST(JniTextTest, BrokenInputBecomesReplacementCharacters) {
     EXPECT_EQ(eng::utf8ToUtf16(c.utf8), c.utf16);
   }
   EXPECT_EQ(eng::utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
-  EXPECT_EQ(eng::utf16ToUtf8(std::u16string{u'\xDC00', u'a'}), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(eng::utf16ToUtf8(std::u16string{u'\xDC00', u'a'}),
+            "\xEF\xBF\xBD"
+            "a");
 }
 
 }  // namespace

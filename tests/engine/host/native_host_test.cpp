@@ -1,9 +1,8 @@
-#include "eng/host/native/native_host_backend.h"
-
 #include <gtest/gtest.h>
 
 #include "eng/host/host_seam.h"
 #include "eng/host/host_signature.h"
+#include "eng/host/native/native_host_backend.h"
 #include "engine/host/host_call_cases.h"
 #include "engine/host/native_test_host.h"
 #include "support/engine_test.h"
@@ -19,7 +18,9 @@ class NativeHostTest : public tw::EngineTest {
   void SetUp() override { tw::registerNativeTestHost(HostSeam::native()); }
 };
 
-TEST_F(NativeHostTest, SharedHostCallTable) { tw::runHostCallCases({}); }
+TEST_F(NativeHostTest, SharedHostCallTable) {
+  tw::runHostCallCases({});
+}
 
 TEST_F(NativeHostTest, RecordsEveryCallFoundOrNot) {
   HostSeam::native().clearCalls();
@@ -62,8 +63,10 @@ TEST(HostSignatureTest, ReadsTheKindsTheSeamPasses) {
   const Case cases[] = {
       {"()V", true, {}, HostResultKind::Void},
       {"(IZ)V", true, {HostArgKind::Int, HostArgKind::Bool}, HostResultKind::Void},
-      {"(Ljava/lang/String;[Ljava/lang/Object;[Ljava/lang/String;)Ljava/lang/String;", true,
-       {HostArgKind::String, HostArgKind::StringArray, HostArgKind::StringArray}, HostResultKind::String},
+      {"(Ljava/lang/String;[Ljava/lang/Object;[Ljava/lang/String;)Ljava/lang/String;",
+       true,
+       {HostArgKind::String, HostArgKind::StringArray, HostArgKind::StringArray},
+       HostResultKind::String},
       {"()Ljava/lang/Object;", true, {}, HostResultKind::Object},
       {"()[I", true, {}, HostResultKind::Object},
       {"()[[Ljava/lang/String;", true, {}, HostResultKind::Object},
