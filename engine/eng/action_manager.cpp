@@ -41,10 +41,6 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
     ta = fresh.get();
     byTarget_[target] = ta;
     order_.push_back(std::move(fresh));
-  } else if (ta->live == 0) {
-    // A record left behind by a node that died during this frame's pass may be found again for a
-    // new node made at the same address: it must not hand over the old node's pause state.
-    ta->paused = paused;
   }
   action->retain();
   ta->actions.push_back({action, frame_, false, false});
@@ -106,13 +102,10 @@ void ActionManager::removeAllFromTarget(Node* target) {
   }
   dirty_ = true;
   if (!updating_) {
-    // Keep what a stop() added meanwhile.
-    std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
-    if (ta->actions.empty()) {
-      ta->dead = true;
-      byTarget_.erase(target);
-      std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
-    }
+    ta->actions.clear();
+    ta->dead = true;
+    byTarget_.erase(target);
+    std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
   }
 }
 
