@@ -28,7 +28,7 @@ void Animate::start(Node* target) {
     log("Animate: the target is not a sprite");
     return;
   }
-  originalFrame_ = sprite_->frameName();
+  originalFrame_ = sprite_->spriteFrame();
 }
 
 void Animate::update(float t) {
@@ -46,9 +46,10 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-  if (sprite_ && target_ && animation_->restoreOriginalFrame() && !originalFrame_.empty())
-    sprite_->setSpriteFrame(originalFrame_);
+  if (sprite_ && target_ && animation_->restoreOriginalFrame() && originalFrame_)
+    sprite_->setSpriteFrame(originalFrame_.get());
   sprite_ = nullptr;
+  originalFrame_.reset();
   FiniteTimeAction::stop();
 }
 
