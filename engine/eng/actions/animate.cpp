@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Animate* Animate::create(Animation* animation) { return createObject<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+  return createObject<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
   if (!animation) {
@@ -53,6 +55,8 @@ void Animate::stop() {
   FiniteTimeAction::stop();
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+  return create(animation_.get());
+}
 
 }  // namespace eng
