@@ -153,9 +153,11 @@ GameTables buildGameTables() {
       const double target = targetMargin(stage);
       std::vector<StageRow> rows;
       double margin = 0;
+      StagePace pace;
       for (int fewer = 0; fewer <= 30 && margin < target; ++fewer) {
         for (int extraGap = 0; extraGap <= 6 && margin < target; ++extraGap) {
-          rows = StagePlanner::plan(stage, {extraGap, fewer});
+          pace = {extraGap, fewer};
+          rows = StagePlanner::plan(stage, pace);
           margin = WinModel::margin(rows, monsters, WinModel::kHitsPerTurn * player.attack());
         }
       }
@@ -166,6 +168,8 @@ GameTables buildGameTables() {
       balance.playerLevel = player.level();
       balance.playerAttack = player.attack();
       balance.margin = margin;
+      balance.extraGap = pace.extraGap;
+      balance.fewer = pace.fewer;
       tables.balance.push_back(balance);
       // A survival stage is won without killing everything: count half of its monsters.
       player.addClear(starSum(rows, monsters) * (balance.mission == 7 ? 0.5 : 1.0));

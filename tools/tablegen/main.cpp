@@ -46,9 +46,11 @@
 // before a level-1 fence shared with a second shooter breaks; no fences for 6 and 10; limits at 2 s
 // a turn); the margin is the slowest player's rate, two missile hits per turn, over that least rate.
 // A stage whose margin falls below the target 5 - 2.5 x (5 at stage 1, 2.5 at stage 160) is eased:
-// its waves are spread up to 6 turns further apart, then monsters are left out. Generation fails
-// when a margin is below kMinMargin (2); the margins come out from about 14 at stage 1 to 2.5 at
-// stage 160 and are printed by --balance, so a player who lands only one hit per turn still wins.
+// its waves are spread up to 6 turns further apart, then monsters are left out. Up to stage 86 no
+// stage needs it; from there the target binds and the waves are spread (no monster is left out),
+// so the margins fall steadily from about 14 at stage 1 to 2.5 at stage 160. Generation fails when
+// a margin is below kMinMargin (2), so a player who lands only one hit per turn still wins every
+// stage. --balance prints the level, attack, margin and easing of every stage.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -86,10 +88,10 @@ int main(int argc, char** argv) {
   const tablegen::GameTables tables = tablegen::buildGameTables();
   const std::string mode = argv[1];
   if (mode == "--balance") {
-    std::printf("stage mission rows level attack margin\n");
+    std::printf("stage mission rows level attack margin eased\n");
     for (const tablegen::StageBalance& b : tables.balance) {
-      std::printf("%5d %7d %4d %5d %6d %6.2f\n", b.stage, b.mission, b.rows, b.playerLevel, b.playerAttack,
-                  b.margin);
+      std::printf("%5d %7d %4d %5d %6d %6.2f %s\n", b.stage, b.mission, b.rows, b.playerLevel, b.playerAttack,
+                  b.margin, b.extraGap > 0 || b.fewer > 0 ? "yes" : "no");
     }
   }
   double least = 1e300;
