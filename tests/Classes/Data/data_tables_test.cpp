@@ -212,28 +212,28 @@ const BrokenCase kBrokenCases[] = {
     {"String69WithDanglingPercent", [](Tables& t) { t.string[69]["STR_ENG"] = "%dh %"; }, Rule::StringPlaceholders},
 };
 
-class DataTablesTest : public tw::EngineTest {};
+class ShippedDataTablesTest : public tw::EngineTest {};
 
-TEST_F(DataTablesTest, ShippedTablesMeetEveryRule) {
+TEST_F(ShippedDataTablesTest, ShippedTablesMeetEveryRule) {
   const std::vector<Violation> violations = tw::datacheck::checkTables(shippedTables());
   EXPECT_TRUE(violations.empty()) << describe(violations);
 }
 
-TEST_F(DataTablesTest, ShippedStagesUseEveryMissionThatCanBeWon) {
+TEST_F(ShippedDataTablesTest, ShippedStagesUseEveryMissionThatCanBeWon) {
   const Tables t = shippedTables();
   std::set<int> missions;
   for (const Json::Value& r : t.stage) missions.insert(r[3].asInt());
   EXPECT_EQ(missions, (std::set<int>{1, 2, 4, 5, 6, 7, 8, 9, 10}));
 }
 
-TEST_F(DataTablesTest, FixtureTablesMeetEveryRule) {
+TEST_F(ShippedDataTablesTest, FixtureTablesMeetEveryRule) {
   const std::vector<Violation> violations = tw::datacheck::checkTables(validTables());
   EXPECT_TRUE(violations.empty()) << describe(violations);
 }
 
-class BrokenTableTest : public tw::EngineTest, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenDataTableTest : public tw::EngineTest, public ::testing::WithParamInterface<BrokenCase> {};
 
-TEST_P(BrokenTableTest, YieldsExactlyItsViolation) {
+TEST_P(BrokenDataTableTest, YieldsExactlyItsViolation) {
   Tables t = validTables();
   GetParam().breakIt(t);
   const std::vector<Violation> violations = tw::datacheck::checkTables(t);
@@ -243,16 +243,16 @@ TEST_P(BrokenTableTest, YieldsExactlyItsViolation) {
 
 std::string caseName(const ::testing::TestParamInfo<BrokenCase>& param) { return param.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(EachRule, BrokenTableTest, ::testing::ValuesIn(kBrokenCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EachRule, BrokenDataTableTest, ::testing::ValuesIn(kBrokenCases), caseName);
 
 struct FormatCase {
   const char* format;
   const char* conversions;  // nullptr: malformed
 };
 
-class PrintfConversionsTest : public tw::EngineTest {};
+class DataTablePrintfTest : public tw::EngineTest {};
 
-TEST_F(PrintfConversionsTest, ReadsTheConversionsACallerFills) {
+TEST_F(DataTablePrintfTest, ReadsTheConversionsACallerFills) {
   const FormatCase cases[] = {
       {"plain", ""},          {"%d", "d"},         {"HP %d", "d"},          {"%03d", "d"},
       {"%-5i", "d"},          {"100%%", ""},       {"%s and %s", "ss"},     {"%d %s %s %s", "dsss"},
