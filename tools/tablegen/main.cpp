@@ -18,20 +18,20 @@
 //
 // Monsters (55). Chapter c brings five monsters, numbers 5c+1 to 5c+5, a boss 41+c and, from
 // chapter 2, an elite 47+c. Their hit points are fixed multiples of A, the slowest player's attack
-// when the chapter begins: walker 2 A (class 1, 1 row a turn), runner 1.2 A (class 1, 2 rows),
-// shooter 2.5 A (class 2, kind-1 shots from 3 rows), healer 2 A (class 2, heals A/2 from 4 rows),
-// brute 6 A (class 3, two lanes), elite 4 A (class 3, 2 rows a turn, shoots from 2 rows), boss
-// 10 A (class 4, two lanes). Fence damage per shot grows with the chapter: 4 + 2c for a walker,
+// when the chapter begins (rounded to 5): walker 1.5 A (class 1, 1 row a turn), runner 1 A (class 1,
+// 2 rows), shooter 2 A (class 2, kind-1 shots from 3 rows), healer 1.5 A (class 2, heals A/2 from
+// 4 rows), brute 4 A (class 3, two lanes), elite 3 A (class 3, 2 rows a turn, shoots from 2 rows),
+// boss 8 A (class 4, two lanes). Fence damage per shot grows with the chapter: 3 + c for a walker,
 // x0.8 runner, x1.2 shooter, x1.5 brute, elite and boss. Monster 55 is the battle tutorial's boss,
 // a weaker copy (100 hit points) of the chapter-2 boss 43, whose pictures and name it shares (the
 // monster book counts its kills as 43's).
 //
-// Stages. A stage has 4 + floor(18 x) + (place - 1) / 5 monsters (4 in stage 1, 25 in stage 160),
-// sent in waves of 2 + floor(3 x) every 6 - floor(3 x) turns from turn 2 (waves of 2 every 6 turns
-// at first, of 5 every 3 turns at the end). Stage 1 and 2 send walkers only; chapter 0 brings the
-// runner at place 3, the shooter at 5, the healer at 8, the brute at 12; later chapters use all
-// their monsters (the elite from place 5), with the previous chapter's walker and runner mixed
-// into places 1 to 6.
+// Stages. A stage has 4 + floor(14 x) + (place - 1) / 5 monsters (4 in stage 1, 21 at the end of
+// the map), sent in waves of 2 + floor(2 x) every 6 - floor(2 x) turns from turn 2 (waves of 2
+// every 6 turns at first, of 4 every 4 turns at the end). Stages 1 and 2 send walkers only;
+// chapter 0 brings the runner at place 3, the shooter at 5, the healer at 8, the brute at 12;
+// later chapters use all their monsters (the elite from place 5), with the previous chapter's
+// walker and runner mixed into places 1 to 6.
 // Missions by place 1..20: 1 1 7 1 4 1 8 1 6 B 1 7 4 1 10 1 8 6 4 B, where B is a boss stage:
 // place 10 brings the chapter's brute as boss, place 20 the chapter's boss; the boss stands 2 rows
 // down the field from the start (spawn turn -2) with half the usual escorts. Boss missions rotate
@@ -42,9 +42,9 @@
 // ceil((last wave + 26) x 2 s / 100 s), and of 9 one hundred seconds.
 //
 // Winnable. WinModel (win_model.h) finds for every stage the least damage per turn that beats it in
-// time under pessimistic rules (every monster killed before it starts to attack or, for a shooter,
-// before a level-1 fence shared with a second shooter breaks; no fences for 6 and 10; limits at 2 s
-// a turn); the margin is the slowest player's rate, two missile hits per turn, over that least rate.
+// time under pessimistic rules (every healer killed before it first heals, every other monster
+// before the level-1 fence it attacks, shared with a second attacker, breaks; without fences (6,
+// 10) before the fence line; time limits at 2 s a turn); the margin is the slowest player's rate, two missile hits per turn, over that least rate.
 // A stage whose margin falls below the target 5 - 2.5 x (5 at stage 1, 2.5 at stage 160) is eased:
 // its waves are spread up to 6 turns further apart, then monsters are left out. Up to stage 86 no
 // stage needs it; from there the target binds and the waves are spread (no monster is left out),

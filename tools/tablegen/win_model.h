@@ -2,9 +2,9 @@
 // per turn that always works on the monster whose deadline comes first (earliest-deadline-first,
 // which meets every deadline whenever any order does). A stage is winnable at rate R when every
 // monster that matters dies before its deadline:
-//   - with fences, before it starts to attack (healers: before they first heal), plus, for a
-//     shooting monster, the turns its fence lasts when it shares the fence with one other shooter,
-//     fences at level 1 (100 hit points): floor(100 / (2 x attack));
+//   - with fences, before it reaches its range of the fence line, plus, for a monster that attacks
+//     the fence (every type but the healer), the turns a level-1 fence (100 hit points) lasts when
+//     it shares the fence with one other attacker of its strength: floor(100 / (2 x attack));
 //   - without fences (missions 6 and 10), one turn before it would step onto the fence line;
 //   - never after the turn limit (missions 4, 5, 6) or after the time limit read as turns of
 //     2.0 s each (missions 8, 9, 10; time mode runs a turn every 1.4 s, so this is on the safe side);
