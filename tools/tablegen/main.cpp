@@ -44,7 +44,8 @@
 // Winnable. WinModel (win_model.h) finds for every stage the least damage per turn that beats it in
 // time under pessimistic rules (every healer killed before it first heals, every other monster
 // before the level-1 fence it attacks, shared with a second attacker, breaks; without fences (6,
-// 10) before the fence line; time limits at 2 s a turn); the margin is the slowest player's rate, two missile hits per turn, over that least rate.
+// 10) before the fence line; time limits at 2 s a turn); the margin is the slowest player's rate,
+// two missile hits per turn, over that least rate.
 // A stage whose margin falls below the target 5 - 2.5 x (5 at stage 1, 2.5 at stage 160) is eased:
 // its waves are spread up to 6 turns further apart, then monsters are left out. Up to stage 86 no
 // stage needs it; from there the target binds and the waves are spread (no monster is left out),
