@@ -1,3 +1,5 @@
+#include "eng/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/layer.h"
-#include "eng/menu.h"
 #include "eng/menu_item_sprite.h"
 #include "eng/menu_item_toggle.h"
 #include "eng/scene.h"
@@ -80,19 +81,45 @@ TEST_F(MenuTest, AnItemFiresOnReleaseOverItOnly) {
       {"upper-right edge", none, {{'b', {250, 325}}, {'e', {250, 325}}}, true},
       {"just outside", none, {{'b', {250.5f, 300}}, {'e', {250.5f, 300}}}, false},
       {"released outside", none, {{'b', kCentre}, {'e', kOutside}}, false},
-      {"moved off and back", none, {{'b', kCentre}, {'m', kOutside}, {'m', {160, 280}}, {'e', {160, 280}}}, true},
+      {"moved off and back",
+       none,
+       {{'b', kCentre}, {'m', kOutside}, {'m', {160, 280}}, {'e', {160, 280}}},
+       true},
       {"moved off", none, {{'b', kCentre}, {'m', kOutside}, {'e', kOutside}}, false},
       {"began outside, ended over", none, {{'b', kOutside}, {'e', kCentre}}, false},
       {"cancelled", none, {{'b', kCentre}, {'c', kCentre}}, false},
-      {"item hidden", [](MenuTest& t) { t.item->setVisible(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"item disabled", [](MenuTest& t) { t.item->setEnabled(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"menu hidden", [](MenuTest& t) { t.menu->setVisible(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"ancestor hidden", [](MenuTest& t) { t.holder->setVisible(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"menu disabled", [](MenuTest& t) { t.menu->setEnabled(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"item scaled up", [](MenuTest& t) { t.item->setScale(2); }, {{'b', {295, 340}}, {'e', {295, 340}}}, true},
-      {"menu moved", [](MenuTest& t) { t.menu->setPosition(100, 0); }, {{'b', {340, 300}}, {'e', {340, 300}}}, true},
-      {"disabled while held", [](MenuTest& t) { t.item->setVisible(true); },
-       {{'b', kCentre}, {'x', kCentre}, {'e', kCentre}}, false},
+      {"item hidden",
+       [](MenuTest& t) { t.item->setVisible(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"item disabled",
+       [](MenuTest& t) { t.item->setEnabled(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"menu hidden",
+       [](MenuTest& t) { t.menu->setVisible(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"ancestor hidden",
+       [](MenuTest& t) { t.holder->setVisible(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"menu disabled",
+       [](MenuTest& t) { t.menu->setEnabled(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"item scaled up",
+       [](MenuTest& t) { t.item->setScale(2); },
+       {{'b', {295, 340}}, {'e', {295, 340}}},
+       true},
+      {"menu moved",
+       [](MenuTest& t) { t.menu->setPosition(100, 0); },
+       {{'b', {340, 300}}, {'e', {340, 300}}},
+       true},
+      {"disabled while held",
+       [](MenuTest& t) { t.item->setVisible(true); },
+       {{'b', kCentre}, {'x', kCentre}, {'e', kCentre}},
+       false},
   };
   for (const TouchCase& c : cases) {
     SCOPED_TRACE(c.name);

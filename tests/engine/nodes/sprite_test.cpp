@@ -1,8 +1,9 @@
+#include "eng/sprite.h"
+
 #include <gtest/gtest.h>
 
 #include "eng/ptr.h"
 #include "eng/scene.h"
-#include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
 #include "eng/testkit/node_search.h"

@@ -1,3 +1,5 @@
+#include "eng/texture_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "eng/reset_hooks.h"
 #include "eng/sprite.h"
 #include "eng/texture.h"
-#include "eng/texture_cache.h"
 #include "image_bytes.h"
 #include "support/engine_test.h"
 
