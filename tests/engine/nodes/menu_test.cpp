@@ -250,6 +250,12 @@ TEST_F(MenuTest, AToggleAdvancesItsIndexBeforeItsCallback) {
 
 enum class Removal { Item, Menu, MenuParent, ReplaceScene };
 
+struct GoneFlag : eng::Object {
+  explicit GoneFlag(bool* gone) : flag(gone) {}
+  ~GoneFlag() override { *flag = true; }
+  bool* flag;
+};
+
 TEST_F(MenuTest, ACallbackMayRemoveTheItemTheMenuOrTheScene) {
   for (Removal removal : {Removal::Item, Removal::Menu, Removal::MenuParent, Removal::ReplaceScene}) {
     SCOPED_TRACE(static_cast<int>(removal));
@@ -269,11 +275,21 @@ TEST_F(MenuTest, ACallbackMayRemoveTheItemTheMenuOrTheScene) {
       if (removal == Removal::MenuParent) parent->removeFromParent();
       if (removal == Removal::ReplaceScene) Director::instance().replaceScene(eng::Scene::create());
     });
+    // The node the call-back takes away flags its destruction through a user object it holds.
+    bool gone = false;
+    Node* removed = removal == Removal::Item         ? static_cast<Node*>(button)
+                    : removal == Removal::Menu       ? static_cast<Node*>(m)
+                    : removal == Removal::MenuParent ? static_cast<Node*>(parent)
+                                                     : static_cast<Node*>(s);
+    auto* flag = new GoneFlag(&gone);
+    removed->setUserObject(flag);
+    flag->release();
     Director::instance().replaceScene(s);
     env.stepFrames(2);  // the release pool has let go: the tree holds the nodes alone
     env.tap(kCentre);
     EXPECT_EQ(calls, 1);
     env.stepFrames(2);
+    EXPECT_TRUE(gone);
     env.tap(kCentre);
     EXPECT_EQ(calls, 1);
   }
