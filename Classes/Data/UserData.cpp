@@ -311,7 +311,9 @@ void UserData::setStageGrade(int stage, int grade) {
 
 void UserData::setLastStage(int index) {
   const std::string key = K::indexed(K::LASTSTAGE, modeIndex());
-  const int stored = Store::_getIntegerForKey(key.c_str(), lastStage);
+  // An absent key means no stage of this mode is cleared yet. The value in memory may still be the
+  // other mode's after a switch of game mode, and must not hold back this mode's first progress.
+  const int stored = Store::_getIntegerForKey(key.c_str(), -1);
   if (index != stored) lastStage = index;
   if (stored < index) storeInt(lastStage, key.c_str(), index);
 }
