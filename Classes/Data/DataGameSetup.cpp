@@ -1,5 +1,6 @@
 #include "Data/DataGameSetup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -121,7 +122,9 @@ bool DataGameSetup::loadTable(const char* path, const char* loader, Json::Value&
   Json::Reader reader;
   Json::Value parsed;
   if (!reader.parse(text->data(), text->data() + text->size(), parsed, false)) {
-    eng::log("DataGameSetup::%s %s is not valid JSON: %s", loader, path, reader.getFormattedErrorMessages().c_str());
+    std::string why = reader.getFormattedErrorMessages();
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    eng::log("DataGameSetup::%s %s is not valid JSON: %s", loader, path, why.c_str());
     return false;
   }
   into = std::move(parsed);

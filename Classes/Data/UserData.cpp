@@ -1,5 +1,7 @@
 #include "Data/UserData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Data/DataGameSetup.h"
@@ -481,7 +483,7 @@ void UserData::setKillMonster(int n, int total) {
         static_cast<long long>(TableLookup::intOf(row, "DATAENEMY_COLLECT")) * (newHundreds - oldHundreds);
     auto* reward = new killRewardData();
     reward->monsterNo = n;
-    reward->coins = coins > 2147483647LL ? 2147483647 : coins < -2147483647LL ? -2147483647 : static_cast<int>(coins);
+    reward->coins = static_cast<int>(std::clamp<long long>(coins, INT_MIN, INT_MAX));
     killRewardList->add(reward);
     reward->release();
   }
