@@ -22,6 +22,8 @@ DataGameSetup* s_sharedDataGameSetup = nullptr;
 constexpr std::size_t kInfinityGroupSlots = 20;
 // Monsters that share one spawn turn in the infinity list.
 constexpr int kInfinityBatch = 5;
+// Most monsters one wave row may send; a damaged count beyond it would only exhaust memory.
+constexpr int kInfinityRowMaxCount = 10000;
 }  // namespace
 
 DataGameSetup* DataGameSetup::sharedDataGameSetup() {
@@ -209,6 +211,11 @@ void DataGameSetup::setInfinityInfo() {
       const Json::Value& wave = TableLookup::row(infinityData, at);
       int count = TableLookup::intOf(wave, "INFINITY_MONSTER_CNT");
       if (count < 0) count = 0;
+      if (count > kInfinityRowMaxCount) {
+        eng::log("DataGameSetup::setInfinityInfo row %d sends %d monsters; read as %d", at, count,
+                 kInfinityRowMaxCount);
+        count = kInfinityRowMaxCount;
+      }
       slots.push_back({TableLookup::intOf(wave, "INFINITY_MONSTER_NO"), count});
       total += count;
       ++at;

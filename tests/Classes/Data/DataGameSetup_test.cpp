@@ -205,12 +205,15 @@ TEST_F(DataGameSetupTest, InfinityEdgeTables) {
   EXPECT_LE(one[0]->spawnTurn, 5);
 }
 
-TEST_F(DataGameSetupTest, InfinityNegativeAndZeroCountsAddNothing) {
-  env.writeResource("Data/data_infinity.json", waves({{1, 9, -4}, {1, 8, 0}, {2, 7, 0}, {3, 6, 2}}));
+TEST_F(DataGameSetupTest, InfinityDamagedCountsAreBounded) {
+  env.writeResource("Data/data_infinity.json",
+                    waves({{1, 9, -4}, {1, 8, 0}, {2, 7, 0}, {3, 6, 2}, {4, 5, 2000000000}}));
   std::vector<DataStage*> rows = infinityRows();
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 2u + 10000u);
   EXPECT_EQ(rows[0]->monsterNo, 6);
   EXPECT_EQ(rows[1]->monsterNo, 6);
+  EXPECT_EQ(rows.back()->monsterNo, 5);
+  EXPECT_EQ(env.logCount("DataGameSetup::setInfinityInfo row 4 sends 2000000000 monsters"), 1);
 }
 
 TEST_F(DataGameSetupTest, InfinityGroupClosesAtTwentyRows) {
