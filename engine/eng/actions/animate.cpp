@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Animate* Animate::create(Animation* animation) { return createObject<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+  return createObject<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
   if (!animation) {
@@ -28,7 +30,7 @@ void Animate::start(Node* target) {
     log("Animate: the target is not a sprite");
     return;
   }
-  originalFrame_ = sprite_->frameName();
+  originalFrame_ = sprite_->spriteFrame();
 }
 
 void Animate::update(float t) {
@@ -46,12 +48,15 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-  if (sprite_ && target_ && animation_->restoreOriginalFrame() && !originalFrame_.empty())
-    sprite_->setSpriteFrame(originalFrame_);
+  if (sprite_ && target_ && animation_->restoreOriginalFrame() && originalFrame_)
+    sprite_->setSpriteFrame(originalFrame_.get());
   sprite_ = nullptr;
+  originalFrame_.reset();
   FiniteTimeAction::stop();
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+  return create(animation_.get());
+}
 
 }  // namespace eng

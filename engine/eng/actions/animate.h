@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "eng/actions/animation.h"
 #include "eng/actions/finite_time_action.h"
 #include "eng/ptr.h"
+#include "eng/sprite_frame.h"
 
 namespace eng {
 
@@ -32,7 +32,7 @@ class Animate : public FiniteTimeAction {
  private:
   Ptr<Animation> animation_;
   Sprite* sprite_ = nullptr;
-  std::string originalFrame_;
+  Ptr<SpriteFrame> originalFrame_;
   std::size_t shown_ = 0;  // frames shown so far in this run (loops included)
 };
 

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Blink* Blink::create(float duration, unsigned times) { return createObject<Blink>(duration, times); }
+Blink* Blink::create(float duration, unsigned times) {
+  return createObject<Blink>(duration, times);
+}
 
 bool Blink::init(float duration, unsigned times) {
   setDuration(duration);
@@ -34,6 +36,8 @@ void Blink::stop() {
   FiniteTimeAction::stop();
 }
 
-Blink* Blink::clone() const { return create(duration(), times_); }
+Blink* Blink::clone() const {
+  return create(duration(), times_);
+}
 
 }  // namespace eng

@@ -60,7 +60,7 @@ class InstantAction : public FiniteTimeAction {
   void update(float t) final;
 
  protected:
-  // The action's one piece of work on target().
+  // The action's one change to target().
   virtual void execute() = 0;
 
  private:

@@ -5,9 +5,13 @@
 
 namespace eng {
 
-RemoveSelf* RemoveSelf::create() { return createObject<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create() {
+  return createObject<RemoveSelf>();
+}
 
-RemoveSelf* RemoveSelf::clone() const { return create(); }
+RemoveSelf* RemoveSelf::clone() const {
+  return create();
+}
 
 void RemoveSelf::execute() {
   if (!target_) return;

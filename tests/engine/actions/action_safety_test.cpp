@@ -16,7 +16,9 @@ struct SelfHarmCase {
   std::size_t actionsLeft;  // running in the whole scene right after the harm
 };
 
-void PrintTo(const SelfHarmCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SelfHarmCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ActionSelfHarmTest : public tw::ActionTest, public ::testing::WithParamInterface<SelfHarmCase> {
  protected:
@@ -45,13 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SelfHarmCase{"RemoveSelf", [](Node*, Node*) { return RemoveSelf::create(); }, 1},
         SelfHarmCase{"CallFuncNRemovesItsNode",
-                     [](Node*, Node*) { return CallFuncN::create([](Node* n) { n->removeFromParent(); }); }, 1},
-        SelfHarmCase{"CallFuncRemovesTheParent",
-                     [](Node* parent, Node*) { return CallFunc::create([parent] { parent->removeFromParent(); }); },
-                     0},
-        SelfHarmCase{"CallFuncStopsAllActionsOfItsNode",
-                     [](Node*, Node* child) { return CallFunc::create([child] { child->stopAllActions(); }); },
-                     1}),
+                     [](Node*, Node*) { return CallFuncN::create([](Node* n) { n->removeFromParent(); }); },
+                     1},
+        SelfHarmCase{
+            "CallFuncRemovesTheParent",
+            [](Node* parent, Node*) { return CallFunc::create([parent] { parent->removeFromParent(); }); },
+            0},
+        SelfHarmCase{
+            "CallFuncStopsAllActionsOfItsNode",
+            [](Node*, Node* child) { return CallFunc::create([child] { child->stopAllActions(); }); }, 1}),
     [](const ::testing::TestParamInfo<SelfHarmCase>& param) { return param.param.name; });
 
 class ActionSafetyTest : public tw::ActionTest {};

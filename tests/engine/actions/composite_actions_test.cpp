@@ -85,8 +85,8 @@ TEST_F(CompositeActionsTest, SpawnRunsItsActionsTogetherForTheLongestTime) {
 
 TEST_F(CompositeActionsTest, RepeatRunsItsActionExactlyNTimesStartingItAgainEachTime) {
   int calls = 0;
-  node->runAction(Repeat::create(
-      Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] { ++calls; })), 4));
+  node->runAction(
+      Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] { ++calls; })), 4));
   env.stepFrames(6);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(node->position(), Vec2(1, 0));
@@ -100,7 +100,8 @@ TEST_F(CompositeActionsTest, RepeatRunsItsActionExactlyNTimesStartingItAgainEach
 
 TEST_F(CompositeActionsTest, RepeatCatchesUpInOneBigStep) {
   int calls = 0;
-  node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })), 5));
+  node->runAction(
+      Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })), 5));
   env.stepFrames(1, 10.0f);
   EXPECT_EQ(calls, 5);
 }
@@ -116,8 +117,9 @@ TEST_F(CompositeActionsTest, RepeatOfAnInstantActionRunsItNTimesAtTheFirstStep) 
 TEST_F(CompositeActionsTest, RepeatForeverKeepsGoingOnWholeFrames) {
   std::vector<std::uint64_t> frames;
   const std::uint64_t begin = Director::instance().frameCount();
-  node->runAction(RepeatForever::create(Sequence::create(
-      DelayTime::create(0.5f), CallFunc::create([&] { frames.push_back(Director::instance().frameCount()); }))));
+  node->runAction(RepeatForever::create(
+      Sequence::create(DelayTime::create(0.5f),
+                       CallFunc::create([&] { frames.push_back(Director::instance().frameCount()); }))));
   env.stepSeconds(5);
   ASSERT_EQ(frames.size(), 10u);
   for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], begin + 30 * (i + 1));
@@ -155,18 +157,37 @@ TEST_F(CompositeActionsTest, CloneIsAFreshUnstartedCopy) {
 }
 
 TEST_F(CompositeActionsTest, EveryActionCanBeCloned) {
-  std::vector<Action*> all = {
-      MoveTo::create(1, {}), MoveBy::create(1, {}), ScaleTo::create(1, 1), ScaleBy::create(1, 1),
-      RotateTo::create(1, 1), RotateBy::create(1, 1), FadeTo::create(1, 1), FadeIn::create(1),
-      FadeOut::create(1), TintTo::create(1, {}), TintBy::create(1, 1, 1, 1), Blink::create(1, 1),
-      DelayTime::create(1), CallFunc::create([] {}), CallFuncN::create([](Node*) {}), RemoveSelf::create(),
-      Show::create(), Hide::create(), ToggleVisibility::create(), ProgressTo::create(1, 1),
-      ProgressFromTo::create(1, 0, 1), Sequence::create(DelayTime::create(1), DelayTime::create(2)),
-      Spawn::create(DelayTime::create(1), DelayTime::create(2)), Repeat::create(DelayTime::create(1), 2),
-      RepeatForever::create(DelayTime::create(1)), EaseExponentialIn::create(DelayTime::create(1)),
-      EaseExponentialOut::create(DelayTime::create(1)), EaseExponentialInOut::create(DelayTime::create(1)),
-      EaseIn::create(DelayTime::create(1), 2), EaseOut::create(DelayTime::create(1), 2),
-      EaseInOut::create(DelayTime::create(1), 2)};
+  std::vector<Action*> all = {MoveTo::create(1, {}),
+                              MoveBy::create(1, {}),
+                              ScaleTo::create(1, 1),
+                              ScaleBy::create(1, 1),
+                              RotateTo::create(1, 1),
+                              RotateBy::create(1, 1),
+                              FadeTo::create(1, 1),
+                              FadeIn::create(1),
+                              FadeOut::create(1),
+                              TintTo::create(1, {}),
+                              TintBy::create(1, 1, 1, 1),
+                              Blink::create(1, 1),
+                              DelayTime::create(1),
+                              CallFunc::create([] {}),
+                              CallFuncN::create([](Node*) {}),
+                              RemoveSelf::create(),
+                              Show::create(),
+                              Hide::create(),
+                              ToggleVisibility::create(),
+                              ProgressTo::create(1, 1),
+                              ProgressFromTo::create(1, 0, 1),
+                              Sequence::create(DelayTime::create(1), DelayTime::create(2)),
+                              Spawn::create(DelayTime::create(1), DelayTime::create(2)),
+                              Repeat::create(DelayTime::create(1), 2),
+                              RepeatForever::create(DelayTime::create(1)),
+                              EaseExponentialIn::create(DelayTime::create(1)),
+                              EaseExponentialOut::create(DelayTime::create(1)),
+                              EaseExponentialInOut::create(DelayTime::create(1)),
+                              EaseIn::create(DelayTime::create(1), 2),
+                              EaseOut::create(DelayTime::create(1), 2),
+                              EaseInOut::create(DelayTime::create(1), 2)};
   for (Action* a : all) {
     ASSERT_NE(a, nullptr);
     Action* copy = a->clone();
