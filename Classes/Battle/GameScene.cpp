@@ -77,7 +77,9 @@ void GameScene::deallocGame() {
   puzzleLayer = nullptr;
 }
 
-void GameScene::createObject() { puzzleLayer = PuzzleLayer::create(); }
+void GameScene::createObject() {
+  puzzleLayer = PuzzleLayer::create();
+}
 
 void GameScene::initObject() {
   if (!puzzleLayer) return;
@@ -93,9 +95,13 @@ void GameScene::addObject() {
   if (puzzleLayer) addChild(puzzleLayer, kBoardZ);
 }
 
-void GameScene::readyGame(float) { scheduleOnce(&GameScene::startGameAfterTexts, kTextsSeconds); }
+void GameScene::readyGame(float) {
+  scheduleOnce(&GameScene::startGameAfterTexts, kTextsSeconds);
+}
 
-void GameScene::startGameAfterTexts(float) { startGame(); }
+void GameScene::startGameAfterTexts(float) {
+  startGame();
+}
 
 void GameScene::startGame() {
   turnTimer = 0;

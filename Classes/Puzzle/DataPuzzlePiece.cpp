@@ -22,22 +22,34 @@ void DataPuzzlePiece::clearGroup() {
 
 const char* linkStateCode(int link) {
   switch (link) {
-    case kLinkNone: return "S-";
-    case kLinkFree: return "SNO";
-    case kLinkRow: return "SAW";
-    case kLinkColumn: return "SAH";
-    case kLinkSquare: return "SSP";
-    default: return "";
+    case kLinkNone:
+      return "S-";
+    case kLinkFree:
+      return "SNO";
+    case kLinkRow:
+      return "SAW";
+    case kLinkColumn:
+      return "SAH";
+    case kLinkSquare:
+      return "SSP";
+    default:
+      return "";
   }
 }
 
 const char* attackStateCode(int attack) {
   switch (attack) {
-    case kAttackNone: return "ANO";
-    case kAttackMovable: return "AMR";
-    case kAttackUnused: return "AMO";
-    case kAttackReady: return "AAR";
-    case kAttackAttacking: return "AAT";
-    default: return "";
+    case kAttackNone:
+      return "ANO";
+    case kAttackMovable:
+      return "AMR";
+    case kAttackUnused:
+      return "AMO";
+    case kAttackReady:
+      return "AAR";
+    case kAttackAttacking:
+      return "AAT";
+    default:
+      return "";
   }
 }

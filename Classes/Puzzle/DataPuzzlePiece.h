@@ -5,7 +5,7 @@
 
 // What a cell holds (`kind`).
 enum PieceKind : int {
-  kPieceEmpty = 0,   // an empty cell (board model only)
+  kPieceEmpty = 0,  // an empty cell (board model only)
   kPieceRed = 1,
   kPieceBlue = 2,
   kPieceGreen = 3,
@@ -36,10 +36,10 @@ enum LinkState : int {
 // Values of `attack`.
 enum AttackState : int {
   kAttackNone = 0,
-  kAttackMovable = 1,   // a free piece the player may drag
+  kAttackMovable = 1,  // a free piece the player may drag
   kAttackUnused = 2,
-  kAttackReady = 3,     // member of a group; a tap fires it
-  kAttackAttacking = 4, // its group is being fired
+  kAttackReady = 3,      // member of a group; a tap fires it
+  kAttackAttacking = 4,  // its group is being fired
 };
 
 // Board size in cells.

@@ -31,7 +31,9 @@ constexpr float kClipWidth = 640.0f;
 constexpr float kClipHeight = 390.0f;
 constexpr int kStagesPerSheet = 20;
 
-bool onBoard(int col, int row) { return col >= 0 && col < kPuzzleCols && row >= 0 && row < kPuzzleRows; }
+bool onBoard(int col, int row) {
+  return col >= 0 && col < kPuzzleCols && row >= 0 && row < kPuzzleRows;
+}
 
 struct Area {
   int x0, y0, x1, y1;
@@ -47,7 +49,9 @@ eng::Rect packGroup(const DataPuzzlePiece* d) {
 
 }  // namespace
 
-PuzzleLayer* PuzzleLayer::create() { return eng::createObject<PuzzleLayer>(); }
+PuzzleLayer* PuzzleLayer::create() {
+  return eng::createObject<PuzzleLayer>();
+}
 
 PuzzleLayer::PuzzleLayer()
     : delegate(nullptr),
@@ -416,9 +420,7 @@ bool PuzzleLayer::checkLineMore(int col, int row) {
 
 bool PuzzleLayer::checkSquare(int col, int row) {
   // The four blocks holding (col, row), in the order that decides ties.
-  const struct {
-    int dx, dy;
-  } blocks[] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
+  const struct { int dx, dy; } blocks[] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
   for (const auto& b : blocks) {
     const int x0 = col + b.dx, y0 = row + b.dy;
     if (x0 < 0 || y0 < 0 || x0 + 1 >= kPuzzleCols || y0 + 1 >= kPuzzleRows) continue;
@@ -632,8 +634,8 @@ void PuzzleLayer::onReserve(PuzzlePiece*, int col, int row) {
   // After the battle has ended a landing starts no further chain step.
   if (battleEnded()) return;
   stopActionByTag(kChainTimerTag);
-  eng::Action* timer =
-      eng::Sequence::create(eng::DelayTime::create(kChainDelay), eng::CallFunc::create([this] { setAutoAttack(); }));
+  eng::Action* timer = eng::Sequence::create(eng::DelayTime::create(kChainDelay),
+                                             eng::CallFunc::create([this] { setAutoAttack(); }));
   timer->setTag(kChainTimerTag);
   runAction(timer);
 }

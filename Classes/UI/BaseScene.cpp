@@ -4,4 +4,6 @@ BaseScene::BaseScene() : lastEffectId(0) {}
 
 BaseScene::~BaseScene() = default;
 
-bool BaseScene::init() { return eng::ColorLayer::init(); }
+bool BaseScene::init() {
+  return eng::ColorLayer::init();
+}

@@ -1,10 +1,9 @@
-#include "Puzzle/PuzzleLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "Puzzle/PuzzleLayer.h"
 #include "PuzzleBoardFixture.h"
 
 namespace tw {
@@ -17,7 +16,9 @@ struct GroupCase {
   int link, x0, x1, y0, y1;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PuzzleGroupTest : public PuzzleBoardTest, public testing::WithParamInterface<GroupCase> {};
 
@@ -37,20 +38,79 @@ TEST_P(PuzzleGroupTest, BoardSearchMarksTheGroup) {
 INSTANTIATE_TEST_SUITE_P(
     Groups, PuzzleGroupTest,
     testing::Values(
-        GroupCase{"RowOfFour", {".......", ".......", ".......", ".......", ".1111.."}, 2, 0, kLinkRow, 1, 4, 0, 0},
-        GroupCase{"RowOfFive", {".......", ".......", ".......", ".11111.", "......."}, 5, 1, kLinkRow, 1, 5, 1, 1},
-        GroupCase{"RowOfSeven", {"3333333", ".......", ".......", ".......", "......."}, 0, 4, kLinkRow, 0, 6, 4, 4},
-        GroupCase{"ColumnOfFour", {"...2...", "...2...", "...2...", "...2...", "......."}, 3, 1, kLinkColumn, 3, 3, 1, 4},
-        GroupCase{"ColumnOfFive", {"..1....", "..1....", "..1....", "..1....", "..1...."}, 2, 4, kLinkColumn, 2, 2, 0, 4},
-        GroupCase{"Square", {".......", ".......", ".......", ".....22", ".....22"}, 6, 1, kLinkSquare, 5, 6, 0, 1},
+        GroupCase{
+            "RowOfFour", {".......", ".......", ".......", ".......", ".1111.."}, 2, 0, kLinkRow, 1, 4, 0, 0},
+        GroupCase{
+            "RowOfFive", {".......", ".......", ".......", ".11111.", "......."}, 5, 1, kLinkRow, 1, 5, 1, 1},
+        GroupCase{"RowOfSeven",
+                  {"3333333", ".......", ".......", ".......", "......."},
+                  0,
+                  4,
+                  kLinkRow,
+                  0,
+                  6,
+                  4,
+                  4},
+        GroupCase{"ColumnOfFour",
+                  {"...2...", "...2...", "...2...", "...2...", "......."},
+                  3,
+                  1,
+                  kLinkColumn,
+                  3,
+                  3,
+                  1,
+                  4},
+        GroupCase{"ColumnOfFive",
+                  {"..1....", "..1....", "..1....", "..1....", "..1...."},
+                  2,
+                  4,
+                  kLinkColumn,
+                  2,
+                  2,
+                  0,
+                  4},
+        GroupCase{
+            "Square", {".......", ".......", ".......", ".....22", ".....22"}, 6, 1, kLinkSquare, 5, 6, 0, 1},
         // The lowest, leftmost cell decides: (0, 0) finds the square before the row of four.
-        GroupCase{"SquareBeatsRowOfFour", {".......", ".......", ".......", "11.....", "1111..."}, 0, 0, kLinkSquare, 0, 1, 0, 1},
+        GroupCase{"SquareBeatsRowOfFour",
+                  {".......", ".......", ".......", "11.....", "1111..."},
+                  0,
+                  0,
+                  kLinkSquare,
+                  0,
+                  1,
+                  0,
+                  1},
         // A full column beats a row of four crossing it at the searched cell.
-        GroupCase{"FullColumnBeatsRowOfFour", {"...1...", "...1...", "1111...", "...1...", "...1..."}, 3, 2, kLinkColumn, 3, 3, 0, 4},
+        GroupCase{"FullColumnBeatsRowOfFour",
+                  {"...1...", "...1...", "1111...", "...1...", "...1..."},
+                  3,
+                  2,
+                  kLinkColumn,
+                  3,
+                  3,
+                  0,
+                  4},
         // A row of four beats a column of four sharing its end cell.
-        GroupCase{"RowOfFourBeatsColumnOfFour", {".......", "...1...", "...1...", "...1...", "1111..."}, 3, 0, kLinkRow, 0, 3, 0, 0},
+        GroupCase{"RowOfFourBeatsColumnOfFour",
+                  {".......", "...1...", "...1...", "...1...", "1111..."},
+                  3,
+                  0,
+                  kLinkRow,
+                  0,
+                  3,
+                  0,
+                  0},
         // A row of five beats a square containing the searched cell.
-        GroupCase{"RowOfFiveBeatsSquare", {".......", ".......", ".......", "11.....", "11111.."}, 0, 0, kLinkRow, 0, 4, 0, 0}),
+        GroupCase{"RowOfFiveBeatsSquare",
+                  {".......", ".......", ".......", "11.....", "11111.."},
+                  0,
+                  0,
+                  kLinkRow,
+                  0,
+                  4,
+                  0,
+                  0}),
     [](const testing::TestParamInfo<GroupCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PuzzleBoardTest, SquareLeavesTheRestOfTheRowFreeButASwapIntoTheRowEndMakesTheRow) {

@@ -1,10 +1,9 @@
-#include "Puzzle/PuzzlePiece.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Puzzle/PuzzlePiece.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
@@ -55,7 +54,8 @@ class PuzzlePieceTest : public EngineTest {
     if (release) piece->touchesEnded(list);
   }
   static void addFrame(const std::string& name, float w, float h) {
-    eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
+    eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)),
+                                                     name);
   }
 
   eng::Scene* root = nullptr;
@@ -80,11 +80,11 @@ TEST_F(PuzzlePieceTest, DragLengthDecidesBetweenSwapAndReturn) {
     float dx, dy;
     std::vector<std::string> calls;
   } cases[] = {
-      {9, 0, {"changing 3,2", "reset 3,2"}},     // too short: home, preview put back
-      {10, 0, {"changing 3,2", "moved 3,2"}},    // far enough: committed
-      {0, 30, {"changing 2,3", "moved 2,3"}},    // up
-      {-30, 0, {"changing 1,2", "moved 1,2"}},   // left
-      {0, -30, {"changing 2,1", "moved 2,1"}},   // down
+      {9, 0, {"changing 3,2", "reset 3,2"}},    // too short: home, preview put back
+      {10, 0, {"changing 3,2", "moved 3,2"}},   // far enough: committed
+      {0, 30, {"changing 2,3", "moved 2,3"}},   // up
+      {-30, 0, {"changing 1,2", "moved 1,2"}},  // left
+      {0, -30, {"changing 2,1", "moved 2,1"}},  // down
       {80, 0, {}},  // the first move already reached a cell: no direction, nothing to commit
   };
   for (const Case& k : cases) {
@@ -94,7 +94,8 @@ TEST_F(PuzzlePieceTest, DragLengthDecidesBetweenSwapAndReturn) {
     EXPECT_EQ(rec.calls, k.calls);
     // A committed drag leaves the piece under the finger for the board to seat; else it is home.
     const bool committed = !k.calls.empty() && k.calls.back().rfind("moved", 0) == 0;
-    EXPECT_EQ(piece->position(), PuzzlePiece::getPiecePoint(2, 2) + (committed ? eng::Vec2(k.dx, k.dy) : eng::Vec2()));
+    EXPECT_EQ(piece->position(),
+              PuzzlePiece::getPiecePoint(2, 2) + (committed ? eng::Vec2(k.dx, k.dy) : eng::Vec2()));
     piece->setPoint(2, 2);
   }
 }
