@@ -1,20 +1,32 @@
-// The battle scene, as far as the board needs it: the playing flag that lets touches reach the
-// board, the stop-turn switch the board clears at the end of a chain, the end of the battle, and
-// the board's listener (turns and combos). The battlefield, the HUD, the texts and the sounds of
-// the full battle come with the battle layer.
+// The battle screen's root and the conductor of one battle: builds the board, the battlefield and
+// the HUD, plays the ready and start texts, runs the per-frame step with the turn clock, turns
+// fired groups into missiles, runs the rocket item and plays the end of the battle.
 #pragma once
 
+#include "Network/ManagerGameServerDelegate.h"
 #include "Puzzle/PuzzleLayerDelegate.h"
 #include "UI/BaseScene.h"
 
+namespace eng {
+class Sprite;
+}
+
+class BattleLayer;
+class GameHudLayer;
 class PuzzleLayer;
 
-class GameScene : public BaseScene, private PuzzleLayerDelegate {
+class GameScene : public BaseScene, private PuzzleLayerDelegate, private ManagerGameServerDelegate {
  public:
   // Node tag of the battle scene.
   static constexpr int kSceneTag = 500000000;
   // Seconds per turn of the clock in time mode.
   static constexpr float kTurnInterval = 1.4f;
+  // z orders of the scene's children.
+  static constexpr int kBackgroundZ = 0;
+  static constexpr int kBoardZ = 10;
+  static constexpr int kBattleZ = 20;
+  static constexpr int kHudZ = 30;
+  static constexpr int kTextZ = 30;
 
   // The scene, made (autoreleased, not held) on first call; the next call after it is gone makes
   // a new one.
@@ -22,41 +34,71 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate {
   GameScene();
   ~GameScene() override;
   bool init() override;
-  // Per-frame step: the time-mode turn clock.
+  // Per-frame step: the time-mode turn clock, then the battlefield, the board and the HUD.
   void update(float dt) override;
 
-  // Sets up a stage battle: a new board; play starts 2.9 s later.
+  // Sets up a stage battle for STAGE_NUMBER; play starts 2.9 s later.
   void restartGame();
-  // Play begins: touches reach the board and the turn clock runs.
-  void startGame();
-  // Pauses (hides the board, stops the clock) or resumes.
+  // Sets up an infinity battle over a new infinity spawn list.
+  void setInfiniteMode();
+  bool getInfiniteMode() const { return infinite; }
+  // Pauses (hides the board, stops the clock) or resumes; the layers keep stepping.
   void setPause(bool pause);
   // The stop-turn switch: while on, the clock does not run.
   void setStopTurn(bool stop) { stopTurn = stop; }
   // Passes the roulette's result to the board.
   void setChangeKindAll(int kind);
-  // End of a stage battle: nothing is stepped any more and the board's actions stop.
+  // Starts the rocket item for lane 0..6: its banner, then the rocket.
+  void readyRocket(int lane);
+  // End of a stage battle (win or loss) and of an infinity battle.
   void onGameEnd(bool win);
+  void onInfinityEnd(bool win);
+
+  // Steps of the start sequence, the rocket and the end (timers and action call-backs).
+  void readyGame(float dt);
+  void actionStartGame();
+  // Play begins: touches reach the board and the per-frame step runs.
+  void startGame();
+  void fireRocket();
+  void onHeartAction();
+  void gameOver();
+  void InfinityOver();
+
+  // Releases and clears the singleton pointer; never called in play.
+  static void destroyInstance();
+  // Replaces the running scene with node when it is a scene; never called in play.
+  void nextScene(eng::Node* node);
+  int getInfinityStageNum() const { return infinityStage; }
 
   // True from the end of the start sequence until the next set-up.
   bool isPlaying() const { return playing; }
   bool isStopTurn() const { return stopTurn; }
   bool isPaused() const { return paused; }
   bool isGameEnded() const { return ended; }
+  bool getWin() const { return win; }
+  float getTurnTimer() const { return turnTimer; }
   PuzzleLayer* getPuzzleLayer() const { return puzzleLayer; }
+  BattleLayer* getBattleLayer() const { return battleLayer; }
+  GameHudLayer* getHudLayer() const { return hudLayer; }
 
  private:
   void onTurnUp(PuzzleLayer* layer) override;
   void onAttackOn(PuzzleLayer* layer, int kind, int link, const eng::Rect& cells) override;
   void onComboUp(PuzzleLayer* layer) override;
+  void reciveGameServer(ManagerGameServer* server, int id, bool ok) override;
 
-  void readyGame(float dt);
-  void startGameAfterTexts(float dt);
+  void setUp(bool infinity);
   void deallocGame();
   void createObject();
   void initObject();
   void setObject();
   void addObject();
+  // A text slides in, waits and slides out, then `then` runs.
+  void runText(eng::Sprite* text, float slide, float wait, void (GameScene::*then)());
+  void playEffect(const char* file);
+  void endBattle(bool result, bool infinity);
+  // Adds the battle's kill counts to the player's.
+  void handOverKills();
 
   bool playing;
   float turnInterval;
@@ -65,5 +107,16 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate {
   bool stopTurn;
   bool win;
   bool ended;
-  PuzzleLayer* puzzleLayer;  // a child of the scene, not owned here
+  bool infinite;
+  int infinityStage;
+  int rocketLane;
+  eng::Sprite* background;
+  eng::Sprite* readyText;
+  eng::Sprite* startText;
+  eng::Sprite* failText;
+  eng::Sprite* clearText;
+  eng::Sprite* rocketBanner;
+  BattleLayer* battleLayer;  // children of the scene, not owned here
+  PuzzleLayer* puzzleLayer;
+  GameHudLayer* hudLayer;
 };
