@@ -22,6 +22,8 @@
 #include "eng/director.h"
 #include "eng/object_array.h"
 #include "eng/scene.h"
+#include "eng/sprite_frame.h"
+#include "eng/sprite_frame_cache.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -87,6 +89,12 @@ class BattleTest : public EngineTest {
            monster(3, 4, 4, 2, 30, 10, 1, 1, "") + "," + monster(4, 2, 1, 3, 100, 10, 1, 2) + "," +
            monster(5, 2, 1, 1, 5, 5, 1, 1) + "," + monster(6, 2, 1, 4, 10, 5, 1, 1) + "," +
            monster(7, 2, 1, 1, 10, 4, 2, 1) + "," + monster(8, 2, 1, 4, 1200, 5, 1, 1) + "]";
+  }
+
+  // Puts frames of a size into the frame cache (no texture): a sprite that shows one names it.
+  static void addFrames(const std::vector<std::string>& names, float w = 10, float h = 10) {
+    for (const std::string& name : names)
+      eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
   }
 
   DataGameSetup* setup() { return DataGameSetup::sharedDataGameSetup(); }
