@@ -22,6 +22,7 @@
 #include "eng/director.h"
 #include "eng/object_array.h"
 #include "eng/scene.h"
+#include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
 #include "support/engine_test.h"
