@@ -5,6 +5,7 @@
 #include "BattleFixture.h"
 #include "Data/DataStage.h"
 #include "GreedyPlayer.h"
+#include "eng/file_utils.h"
 #include "Popup/ChallengeEndPopup.h"
 #include "Popup/GameEndPopup.h"
 
@@ -36,8 +37,6 @@ class BattlePlayTest : public BattleTest {
       out.seconds += kFrame;
     }
     out.ended = popup->isVisible();
-    std::printf("stage %d taps %d swaps %d turns %d kills %d score %d t %.1f\n", stage, player.taps, player.swaps,
-                setup()->getCURRENT_TURN(), layer->getKills(), setup()->getCURRENT_SCORE(), out.seconds);
     out.won = popup->getSucess();
     out.turns = setup()->getCURRENT_TURN();
     return out;
@@ -66,6 +65,8 @@ TEST_F(BattlePlayTest, AStageIsPlayedFromSetUpToItsEndByTappingReadyGroups) {
 // table ramp (one first-star clear of every stage before): each ends within its limits.
 TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
   env.useProjectResources();
+  // The kit's own library is built without the source folder; the tests know it.
+  eng::FileUtils::instance().addSearchPath(std::string(TW_SOURCE_DIR) + "/resources/");
   srand48(2026);
   openScene();
   const auto start = std::chrono::steady_clock::now();
@@ -76,18 +77,22 @@ TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
     UserData::getInstance()->setCurrentExp(static_cast<std::int32_t>(experience));
     eng::ObjectArray* rows = setup()->getStageInfo(stage);
     ASSERT_NE(rows, nullptr);
-    const auto* first = rows->atAs<DataStage>(0);
+    // Copied: the set-up builds the rows again.
+    const auto* row = rows->atAs<DataStage>(0);
+    const struct {
+      int missionType, timeLimit, turnLimit;
+    } first{row->missionType, row->timeLimit, row->turnLimit};
     // A battle with no limit of its own ends at the fence line at the latest.
     double limit = 1200;
-    if (first->missionType >= 8 && first->missionType <= 10) limit = first->timeLimit * 100.0 + 5;
+    if (first.missionType >= 8 && first.missionType <= 10) limit = first.timeLimit * 100.0 + 5;
     const Outcome out = play(stage, limit);
     ASSERT_TRUE(out.ended) << "stage " << stage << " did not end";
-    if (first->missionType >= 4 && first->missionType <= 6) {
-      EXPECT_LE(out.turns, first->turnLimit + 1);
+    if (first.missionType >= 4 && first.missionType <= 6) {
+      EXPECT_LE(out.turns, first.turnLimit + 1);
     }
     won += out.won;
     const double starSum = setup()->getACHIEVE1_SCORE() / 20.8;
-    experience += static_cast<long long>(std::sqrt(20.8 * (first->missionType == 7 ? starSum / 2 : starSum)));
+    experience += static_cast<long long>(std::sqrt(20.8 * (first.missionType == 7 ? starSum / 2 : starSum)));
     env.clearLog();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
