@@ -25,6 +25,8 @@ ManagerHeart* ManagerHeart::sharedManagerHeart() {
   return s_sharedManagerHeart;
 }
 
+ManagerHeart* ManagerHeart::existingManagerHeart() { return s_sharedManagerHeart; }
+
 ManagerHeart::ManagerHeart()
     : delegate_(nullptr), running_(false), remaining_(0), hearts_(0), offlineRemainder_(0), lastPlayTime_(0) {}
 
