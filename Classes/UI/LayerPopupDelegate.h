@@ -10,5 +10,4 @@ class LayerPopupDelegate {
   virtual void onShowPopup(LayerPopup* popup, bool shown) {}
   // The player chose action in popup, which has already hidden itself. Codes are the popup's own.
   virtual void onPopupNextAction(LayerPopup* popup, int action) {}
-
 };

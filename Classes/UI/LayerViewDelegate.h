@@ -8,5 +8,4 @@ class LayerViewDelegate {
   virtual ~LayerViewDelegate() = default;
   // The view's setShow was called with shown.
   virtual void onShowView(LayerView* view, bool shown) {}
-
 };

@@ -8,5 +8,4 @@ class SlidePopupDelegate {
   virtual ~SlidePopupDelegate() = default;
   // The player's tap on the tab opened (true) or closed (false) the panel.
   virtual void onShow(SlidePopup* panel, bool open) {}
-
 };
