@@ -29,7 +29,7 @@ void SpriteToggle::onEnter() {
 }
 
 void SpriteToggle::onExit() {
-  eng::Director::instance().eventDispatcher().removeForNode(this);
+  if (eng::Director* director = eng::Director::current()) director->eventDispatcher().removeForNode(this);
   eng::Sprite::onExit();
 }
 
