@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "PuzzleBoardFixture.h"
+#include "puzzle_board_fixture.h"
 
 namespace tw {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Puzzle/PuzzleLayer.h"
-#include "PuzzleBoardFixture.h"
+#include "puzzle_board_fixture.h"
 
 namespace tw {
 namespace {
