@@ -142,6 +142,8 @@ class EventDispatcher {
   // Touches whose began was not delivered (events were off): their later phases are not either.
   std::set<int> unseen_;
   std::uint64_t nextSeq_ = 1;
+  // Listeners registered from this number on joined during the dispatch under way.
+  std::uint64_t seqLimit_ = UINT64_MAX;
   int dispatching_ = 0;
   int suspended_ = 0;
   bool enabled_ = true;
