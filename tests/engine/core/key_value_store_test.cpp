@@ -135,8 +135,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithALogLineAndNeverOverwritten) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         std::string sql = "BEGIN; CREATE TABLE data(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
-        for (int i = 0; i < 30; ++i)
-          sql += "INSERT INTO data VALUES('key" + std::to_string(i) + "', '" + std::string(1000, 'v') + "');";
+        for (int i = 0; i < 200; ++i)
+          sql += "INSERT INTO data VALUES('key" + std::to_string(i) + "', '" + std::string(100, 'v') + "');";
         sql += "COMMIT;";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
