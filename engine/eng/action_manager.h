@@ -42,14 +42,17 @@ class ActionManager {
   struct Entry;
   struct TargetActions;
   TargetActions* find(const Node* target) const;
-  void compactIfIdle();
+  void finishEntry(Entry& entry, std::size_t& live);
+  void compactIfIdle(bool endOfPass);
 
   std::uint64_t frame_ = 0;
   std::vector<std::unique_ptr<TargetActions>> order_;
   std::unordered_map<const Node*, TargetActions*> byTarget_;
   // Depth of update passes and removals under way; lists are compacted only at depth 0.
   int busy_ = 0;
-  bool dirty_ = false;
+  // Entries in all lists, and those of them finished but not yet dropped.
+  std::size_t entries_ = 0;
+  std::size_t garbage_ = 0;
 };
 
 }  // namespace eng

@@ -59,9 +59,24 @@ class Scheduler {
   struct Timer;
   struct Update;
   struct TargetEntries;
+  // What the due scan reads of a timer, kept beside it in scheduling order (see sync()).
+  struct Slot {
+    double due;
+    std::uint64_t seq;
+    bool runnable;  // neither dead nor paused
+    std::unique_ptr<Timer> timer;
+  };
+  struct DueTimer {
+    double due;
+    std::uint64_t seq;
+    Timer* timer;
+  };
+  // Copies a timer's due time and state into its slot after any change.
+  void sync(Timer* t);
   TargetEntries* entriesFor(const Object* target) const;
   TargetEntries& entriesOrCreate(Object* target);
   void forgetTargetIfEmpty(Object* target);
+  void compactIfWorthIt();
   void compactTimers();
   void compactUpdates();
 
@@ -71,14 +86,15 @@ class Scheduler {
   std::uint64_t frameFirstSeq_ = 1;
   Timer* callingTimer_ = nullptr;
   Update* callingUpdate_ = nullptr;
-  std::vector<Timer*> dueScratch_;
-  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<DueTimer> dueScratch_;
+  std::vector<Slot> timers_;
   std::vector<std::unique_ptr<Update>> updates_;
   std::unordered_map<const Object*, std::unique_ptr<TargetEntries>> targets_;
   bool runningTimers_ = false;
   bool runningUpdates_ = false;
-  bool timersDirty_ = false;
-  bool updatesDirty_ = false;
+  // Entries marked dead and not yet dropped from timers_ / updates_.
+  std::size_t deadTimers_ = 0;
+  std::size_t deadUpdates_ = 0;
 };
 
 }  // namespace eng

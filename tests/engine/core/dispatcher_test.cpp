@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "topb underb topm underm tope undere "},
                       ClaimCase{"DeclinesWithSwallowingOn", false, true, "topb underb underm undere "},
                       ClaimCase{"Declines", false, false, "topb underb underm undere "}),
-    [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClaimCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DispatcherTest, AllAtOnceListenersGetOnlyUnclaimedTouches) {
   Node* n = add(scene());

@@ -75,6 +75,22 @@ TEST_F(KeyValueStoreTest, TheDatabaseUsesAWriteAheadLog) {
   sqlite3_close_v2(db);
 }
 
+// Key and value of entry i of thread t.
+std::string threadKey(int t, int i) {
+  std::string key = "t";
+  key += std::to_string(t);
+  key += 'k';
+  key += std::to_string(i);
+  return key;
+}
+
+std::string threadValue(int t, int i) {
+  std::string value = threadKey(t, i);
+  value += '=';
+  value += std::to_string(i);
+  return value;
+}
+
 TEST_F(KeyValueStoreTest, SafeFromAnyThread) {
   constexpr int kThreads = 8;
   constexpr int kKeys = 40;
@@ -85,10 +101,10 @@ TEST_F(KeyValueStoreTest, SafeFromAnyThread) {
       // Every thread also races for the first use of the shared store.
       KeyValueStore& store = KeyValueStore::instance();
       for (int i = 0; i < kKeys; ++i) {
-        const std::string key = "t" + std::to_string(t) + "k" + std::to_string(i);
-        store.set(key, key + "=" + std::to_string(i));
+        const std::string key = threadKey(t, i);
+        store.set(key, threadValue(t, i));
         store.set("shared", key);
-        if (store.get(key) != key + "=" + std::to_string(i)) ++mismatches[t];
+        if (store.get(key) != threadValue(t, i)) ++mismatches[t];
       }
     });
   }
@@ -97,8 +113,7 @@ TEST_F(KeyValueStoreTest, SafeFromAnyThread) {
   for (int t = 0; t < kThreads; ++t) {
     EXPECT_EQ(mismatches[t], 0);
     for (int i = 0; i < kKeys; ++i) {
-      const std::string key = "t" + std::to_string(t) + "k" + std::to_string(i);
-      EXPECT_EQ(store.get(key), key + "=" + std::to_string(i));
+      EXPECT_EQ(store.get(threadKey(t, i)), threadValue(t, i));
     }
   }
   EXPECT_EQ(store.get("shared").rfind("t", 0), 0u);
@@ -172,9 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Core, DamagedStoreTest,
                                            DamageCase{"BrokenPage", Damage::BrokenPage},
                                            DamageCase{"BrokenPageOfAPlainDatabase", Damage::BrokenPlainPage},
                                            DamageCase{"DirectoryInTheWay", Damage::Directory}),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
 
 TEST_F(KeyValueStoreTest, ASecondDamagedFileNeverReplacesTheFirstKeptOne) {
   const std::string path = dbPath();

@@ -132,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"TouchRemovesSelf", Source::TouchCallback, Removal::Self},
                       RemovalCase{"TouchRemovesParent", Source::TouchCallback, Removal::Parent},
                       RemovalCase{"TouchReplacesScene", Source::TouchCallback, Removal::ReplaceScene}),
-    [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RemovalCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

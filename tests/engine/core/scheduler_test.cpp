@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"IntervalAfterDelay", 0.1f, 2, 0.5f, {10, 12, 14}},
                       RepeatCase{"OnceAfterDelay", 0, 0, 0.25f, {5}},
                       RepeatCase{"Forever", 0.5f, kRepeatForever, 0.25f, {5, 15, 25}}),
-    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RepeatCase>& p) { return std::string(p.param.name); });
 
 // A node with member-function timers.
 class Clock : public Node {
