@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "eng/action.h"
 #include "eng/director.h"
@@ -55,6 +56,36 @@ void BM_FrameTimersAndUpdates(benchmark::State& state) { frameWith(state, false)
 void BM_FrameTimersUpdatesAndActions(benchmark::State& state) { frameWith(state, true); }
 BENCHMARK(BM_FrameTimersAndUpdates)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTimersUpdatesAndActions)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Removing every node of a scene with clean-up: one by one newest first (range 1) or all at once.
+void BM_RemoveNodes(benchmark::State& state) {
+  eng::testkit::TestEnvironment env;
+  env.runScene(eng::Scene::create());
+  Director& d = Director::instance();
+  const auto count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<eng::Node*> nodes;
+    for (int i = 0; i < count; ++i) {
+      auto* n = eng::Node::create();
+      d.runningScene()->addChild(n);
+      n->scheduleKeyed("tick", [](float) {}, 0, eng::kRepeatForever, 0);
+      n->scheduleUpdate();
+      auto* a = new Drift();
+      n->runAction(a);
+      a->release();
+      nodes.push_back(n);
+    }
+    env.stepFrames(1);
+    state.ResumeTiming();
+    if (state.range(1) != 0) {
+      for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) (*it)->removeFromParent();
+    } else {
+      d.runningScene()->removeAllChildren();
+    }
+  }
+}
+BENCHMARK(BM_RemoveNodes)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_KeyValueSet(benchmark::State& state) {
   eng::testkit::TestEnvironment env;
