@@ -23,13 +23,21 @@ class ActionManager {
   void add(Action* action, Node* target, bool paused);
   // Stops and removes one action (a no-op when it is not running on target).
   void remove(Action* action, Node* target);
+  // Stops and removes the first action with this tag on target.
   void removeByTag(int tag, Node* target);
+  // Stops and removes every action of target.
   void removeAllFromTarget(Node* target);
+  // Stops and removes every action of every target.
   void removeAll();
+  // First running action with this tag on target, or null.
   Action* getByTag(int tag, const Node* target) const;
+  // Number of target's actions not yet finished.
   std::size_t runningCount(const Node* target) const;
+  // Number of actions not yet finished, over all targets.
   std::size_t totalCount() const;
+  // Holds target's actions: they are not stepped until resumed.
   void pauseTarget(Node* target);
+  // Lets target's actions step again from the next pass.
   void resumeTarget(Node* target);
 
   // Frame phase: steps every action started before this frame, target by target, in the order
