@@ -13,4 +13,4 @@ LogoScene* LogoScene::create() { return eng::createObject<LogoScene>(); }
 
 LogoScene::LogoScene() = default;
 
-bool LogoScene::init() { return eng::Layer::init(); }
+bool LogoScene::init() { return BaseScene::init(); }
