@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Data/DeviceDate.h"
-#include "HostAppPlatform.h"
 #include "Data/UserData.h"
+#include "HostAppPlatform.h"
 #include "Scene/LogoScene.h"
 #include "eng/director.h"
 #include "eng/host/host_seam.h"
