@@ -20,4 +20,6 @@ JniAndroid::JniAndroid() = default;
 
 JniAndroid::~JniAndroid() = default;
 
-void JniAndroid::onBackPressed() { eng::HostSeam::callOnActivity(kActivityClass, "ShowExit", "()V"); }
+void JniAndroid::onBackPressed() {
+  eng::HostSeam::callOnActivity(kActivityClass, "ShowExit", "()V");
+}
