@@ -2,17 +2,47 @@
 // with none at all (the director then skips the draw phase).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "eng/blend_func.h"
 #include "eng/geometry.h"
 
 namespace eng {
 
+class ShaderProgram;
+
+// One corner of a quad: world position in design points, texture coordinate (0..1, v down the
+// image), and a straight (not premultiplied) colour that tints the texture.
+struct QuadVertex {
+  Vec2 position;
+  float u = 0, v = 0;
+  Color4B color;
+};
+
+// Four corners: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+  QuadVertex bl, br, tl, tr;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  // Starts a frame: clears the target, resets the draw-call count.
   virtual void beginFrame() = 0;
+  // Draws whatever is still batched.
   virtual void endFrame() = 0;
-  // A solid quad of size in node space, transformed to world space.
+  // A solid quad of rect (node space, design points) transformed to world space; straight colour.
   virtual void drawSolidRect(const Transform& world, const Rect& rect, Color4B color) = 0;
+  // Quads in world space with GL texture name `texture` (0: untextured, colour only). Consecutive
+  // calls with the same texture, blend and program join one draw call; any other state ends the
+  // batch, so the order of drawing is kept. A null program is the built-in one.
+  virtual void drawQuads(unsigned texture, const Quad* quads, std::size_t count, BlendFunc blend,
+                         const ShaderProgram* program = nullptr) = 0;
+  // Draws what is batched now (before a change of GL state made outside the renderer).
+  virtual void flush() = 0;
+  // Draw calls issued since beginFrame (after endFrame: those of the whole frame).
+  virtual std::uint32_t drawCalls() const = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "eng/blend_func.h"
 #include "eng/node.h"
 #include "eng/ptr.h"
 
@@ -11,16 +12,6 @@ namespace eng {
 
 class SpriteFrame;
 class Texture;
-
-// How a sprite's pixels combine with what is under them.
-struct BlendFunc {
-  unsigned src = 1;      // GL_ONE (premultiplied alpha)
-  unsigned dst = 0x303;  // GL_ONE_MINUS_SRC_ALPHA
-  bool operator==(const BlendFunc&) const = default;
-  static constexpr BlendFunc alphaPremultiplied() { return {1, 0x303}; }
-  static constexpr BlendFunc alphaNonPremultiplied() { return {0x302, 0x303}; }
-  static constexpr BlendFunc additive() { return {0x302, 1}; }
-};
 
 // Anchor at the centre by default. The content size is the frame's untrimmed size.
 class Sprite : public Node {
