@@ -14,7 +14,7 @@ std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, data, size)) {
-    log("image: \"%s\" is not a readable PNG (%s)", name.c_str(), png.message);
+    log("image: \"%s\" is a damaged PNG (%s)", name.c_str(), png.message);
     png_image_free(&png);
     return std::nullopt;
   }
