@@ -58,7 +58,9 @@ bool SdlView::init(const std::string& title, Size design) {
 SdlView::~SdlView() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL video stays initialised for the life of the process: quitting it terminates the EGL
+  // display, which Mesa shares with every other context of the process (a headless view), and
+  // unloads the driver under them.
 }
 
 Size SdlView::frameSize() const {
