@@ -37,24 +37,26 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
   if (!ta) {
     auto fresh = std::make_unique<TargetActions>();
     fresh->target = target;
-    fresh->paused = paused;
     ta = fresh.get();
     byTarget_[target] = ta;
     order_.push_back(std::move(fresh));
   }
+  // An entry with nothing live may be left from a node that was destroyed at this address in
+  // this frame: the new action takes the state of the node it is given now.
+  if (ta->live == 0) ta->paused = paused;
   action->retain();
   ta->actions.push_back({action, frame_, false, false});
   ++ta->live;
 }
 
 namespace {
-// Stops and drops one entry. While the manager is stepping, the entry is only marked and the
-// vector is compacted after the pass.
+// Stops and drops one entry; the list itself is compacted later, at a point where nothing walks it.
 void finishEntry(auto& entry, std::size_t& live) {
   if (entry.dead) return;
   entry.dead = true;
   --live;
   Action* a = entry.action;
+  // stop() and the release may run code that adds to the same list: no reference to entry after.
   if (entry.started) a->stop();
   a->release();
 }
@@ -62,57 +64,65 @@ void finishEntry(auto& entry, std::size_t& live) {
 
 void ActionManager::remove(Action* action, Node* target) {
   TargetActions* ta = find(target);
-  if (!ta) return;
-  for (Entry& e : ta->actions) {
-    if (!e.dead && e.action == action) {
-      e.action->retain();  // keep it alive if it is the one being stepped
-      finishEntry(e, ta->live);
-      dirty_ = true;
-      Action* keep = action;
-      if (!updating_) {
-        std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
-      }
-      keep->release();
-      break;
-    }
+  if (!ta || !action) return;
+  ++busy_;
+  for (std::size_t i = 0; i < ta->actions.size(); ++i) {
+    if (ta->actions[i].dead || ta->actions[i].action != action) continue;
+    finishEntry(ta->actions[i], ta->live);
+    dirty_ = true;
+    break;
   }
+  --busy_;
+  compactIfIdle();
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
   TargetActions* ta = find(target);
   if (!ta) return;
-  for (Entry& e : ta->actions) {
-    if (!e.dead && e.action->tag() == tag) {
-      remove(e.action, target);
-      return;
-    }
+  ++busy_;
+  for (std::size_t i = 0; i < ta->actions.size(); ++i) {
+    if (ta->actions[i].dead || ta->actions[i].action->tag() != tag) continue;
+    finishEntry(ta->actions[i], ta->live);
+    dirty_ = true;
+    break;
   }
+  --busy_;
+  compactIfIdle();
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
   TargetActions* ta = find(target);
   if (!ta) return;
-  // Stopping may run code that adds actions to the same target: walk by index.
-  for (std::size_t i = 0; i < ta->actions.size(); ++i) {
-    if (ta->actions[i].dead) continue;
-    Action* a = ta->actions[i].action;
-    a->retain();
-    finishEntry(ta->actions[i], ta->live);
-    a->release();
-  }
+  ++busy_;
+  // Stopping may run code that adds actions to the same target: walk by index; those added
+  // meanwhile are stopped too.
+  for (std::size_t i = 0; i < ta->actions.size(); ++i) finishEntry(ta->actions[i], ta->live);
   dirty_ = true;
-  if (!updating_) {
-    ta->actions.clear();
-    ta->dead = true;
-    byTarget_.erase(target);
-    std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
-  }
+  --busy_;
+  compactIfIdle();
 }
 
 void ActionManager::removeAll() {
   std::vector<Node*> targets;
   for (auto& ta : order_) targets.push_back(ta->target);
   for (Node* t : targets) removeAllFromTarget(t);
+}
+
+void ActionManager::compactIfIdle() {
+  // Entries are dropped only where no loop and no removal further up the stack holds them.
+  if (busy_ > 0 || !dirty_) return;
+  ++busy_;
+  for (auto& ta : order_) {
+    std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
+    if (ta->actions.empty()) {
+      ta->dead = true;
+      auto it = byTarget_.find(ta->target);
+      if (it != byTarget_.end() && it->second == ta.get()) byTarget_.erase(it);
+    }
+  }
+  std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
+  dirty_ = false;
+  --busy_;
 }
 
 Action* ActionManager::getByTag(int tag, const Node* target) const {
@@ -144,7 +154,7 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt, std::uint64_t frame) {
   frame_ = frame;
-  updating_ = true;
+  ++busy_;
   const std::size_t targetCount = order_.size();
   for (std::size_t ti = 0; ti < targetCount; ++ti) {
     TargetActions* ta = order_[ti].get();
@@ -173,18 +183,8 @@ void ActionManager::update(float dt, std::uint64_t frame) {
     }
     target->release();
   }
-  updating_ = false;
-  if (dirty_) {
-    for (auto& ta : order_) {
-      std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
-      if (ta->actions.empty()) {
-        ta->dead = true;
-        byTarget_.erase(ta->target);
-      }
-    }
-    std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
-    dirty_ = false;
-  }
+  --busy_;
+  compactIfIdle();
 }
 
 }  // namespace eng

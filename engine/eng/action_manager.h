@@ -42,11 +42,13 @@ class ActionManager {
   struct Entry;
   struct TargetActions;
   TargetActions* find(const Node* target) const;
+  void compactIfIdle();
 
   std::uint64_t frame_ = 0;
   std::vector<std::unique_ptr<TargetActions>> order_;
   std::unordered_map<const Node*, TargetActions*> byTarget_;
-  bool updating_ = false;
+  // Depth of update passes and removals under way; lists are compacted only at depth 0.
+  int busy_ = 0;
   bool dirty_ = false;
 };
 

@@ -26,26 +26,40 @@ EventDispatcher::~EventDispatcher() {
   touches_.clear();
 }
 
-void EventDispatcher::addWithSceneGraphPriority(EventListener* listener, Node* node) {
-  if (!listener || !node || listener->registered_) return;
-  listener->retain();
+bool EventDispatcher::enroll(EventListener* listener) {
+  if (!listener || listener->registered_) return false;
   listener->registered_ = true;
-  listener->dead_ = false;
+  listener->seq_ = nextSeq_++;
+  // A listener removed during a dispatch and added again before the purge is still in the list:
+  // revive it rather than list (and deliver to) it twice.
+  if (listener->dead_) {
+    listener->dead_ = false;
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return true;
+  }
+  listener->retain();
+  listeners_.push_back(listener);
+  return true;
+}
+
+void EventDispatcher::addWithSceneGraphPriority(EventListener* listener, Node* node) {
+  if (!node || !listener || listener->registered_) return;
   listener->node_ = node;
   listener->priority_ = 0;
-  listener->seq_ = nextSeq_++;
-  listeners_.push_back(listener);
+  enroll(listener);
 }
 
 void EventDispatcher::addWithFixedPriority(EventListener* listener, int priority) {
-  if (!listener || listener->registered_ || priority == 0) return;
-  listener->retain();
-  listener->registered_ = true;
-  listener->dead_ = false;
+  if (priority == 0 || !listener || listener->registered_) return;
   listener->node_ = nullptr;
   listener->priority_ = priority;
-  listener->seq_ = nextSeq_++;
-  listeners_.push_back(listener);
+  enroll(listener);
+}
+
+void EventDispatcher::suspendForTransition(bool on) {
+  if (on)
+    ++suspended_;
+  else if (suspended_ > 0)
+    --suspended_;
 }
 
 void EventDispatcher::remove(EventListener* listener) {
@@ -153,62 +167,109 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind) {
 }
 
 void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points) {
+  const bool finishing = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
   std::vector<Touch*> touches;
+  std::vector<Touch*> finished;
   for (const auto& [id, p] : points) {
     auto it = touches_.find(id);
     if (phase == TouchPhase::Began) {
       if (it != touches_.end()) continue;  // already down: a repeated began is ignored
       auto* t = new Touch(id, p);
       touches_[id] = t;
-      touches.push_back(t);
-    } else {
-      if (it == touches_.end()) continue;  // never began
-      if (phase == TouchPhase::Moved) it->second->moveTo(p);
-      touches.push_back(it->second);
+      dropClaims(id);
+      if (delivering())
+        touches.push_back(t);
+      else
+        unseen_.insert(id);
+      continue;
     }
-  }
-  if (touches.empty()) return;
-  for (Touch* t : touches) t->retain();
-  if (enabled_) dispatchTouches(phase, touches);
-  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-    for (Touch* t : touches) {
-      auto it = touches_.find(t->id());
-      if (it != touches_.end() && it->second == t) {
-        touches_.erase(it);
-        t->release();
-      }
+    if (it == touches_.end()) continue;  // never began
+    Touch* t = it->second;
+    // Ended and cancelled carry the finger's last point too (it may differ from the last move).
+    if (phase == TouchPhase::Moved || t->location() != p) t->moveTo(p);
+    if (finishing) {
+      touches_.erase(it);
+      finished.push_back(t);  // the map's reference, given up after the dispatch
     }
+    if (unseen_.count(id)) {
+      if (finishing) unseen_.erase(id);
+      continue;
+    }
+    if (delivering()) touches.push_back(t);
   }
-  for (Touch* t : touches) t->release();
+  if (!touches.empty()) {
+    for (Touch* t : touches) t->retain();
+    dispatchTouches(phase, touches);
+    for (Touch* t : touches) t->release();
+  }
+  // A finished touch leaves no claim behind, also when its end was not delivered (events off,
+  // claimant paused): the next touch with the same id must not reach the old claimant.
+  for (Touch* t : finished) {
+    dropClaims(t->id());
+    t->release();
+  }
 }
+
+void EventDispatcher::dropClaims(int touchId) {
+  for (EventListener* base : listeners_) {
+    if (base->kind_ != EventListener::Kind::TouchOneByOne) continue;
+    std::erase(static_cast<TouchOneByOneListener*>(base)->claimed_, touchId);
+  }
+}
+
+namespace {
+// Keeps a listener's node alive while its call-back runs: the call may remove and release it.
+class NodeHold {
+ public:
+  explicit NodeHold(Node* node) : node_(node) {
+    if (node_) node_->retain();
+  }
+  ~NodeHold() {
+    if (node_) node_->release();
+  }
+  NodeHold(const NodeHold&) = delete;
+  NodeHold& operator=(const NodeHold&) = delete;
+
+ private:
+  Node* node_;
+};
+}  // namespace
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch*>& touches) {
   ++dispatching_;
-  // Listeners added during this dispatch do not get this event.
+  // Added during dispatch: not this event (the lists are taken now). Removed during dispatch:
+  // skipped at once (deliverable() reads the flag at each call).
   std::vector<EventListener*> one = ordered(EventListener::Kind::TouchOneByOne);
   std::vector<Touch*> unclaimed;
   for (Touch* touch : touches) {
-    bool swallowed = false;
+    const int id = touch->id();
+    bool claimed = false;
     for (EventListener* base : one) {
       auto* l = static_cast<TouchOneByOneListener*>(base);
       if (!deliverable(l)) continue;
-      const int id = touch->id();
-      auto claim = std::find(l->claimed_.begin(), l->claimed_.end(), id);
+      bool swallowed = false;
       if (phase == TouchPhase::Began) {
-        if (l->onTouchBegan && l->onTouchBegan(touch)) {
-          if (!l->dead_) l->claimed_.push_back(id);
-          if (l->swallow_) swallowed = true;
-        }
-      } else if (claim != l->claimed_.end()) {
+        if (!l->onTouchBegan) continue;
+        NodeHold hold(l->node_);
+        if (!l->onTouchBegan(touch)) continue;
+        claimed = true;
+        if (!l->dead_) l->claimed_.push_back(id);
+        swallowed = l->swallow_;
+      } else {
+        auto claim = std::find(l->claimed_.begin(), l->claimed_.end(), id);
+        if (claim == l->claimed_.end()) continue;
+        claimed = true;
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) l->claimed_.erase(claim);
+        swallowed = l->swallow_;
+        NodeHold hold(l->node_);
         if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch);
         if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch);
         if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch);
-        if (l->swallow_) swallowed = true;
       }
+      // Swallowed: the claimed touch reaches no other listener.
       if (swallowed) break;
     }
-    if (!swallowed) unclaimed.push_back(touch);
+    if (!claimed) unclaimed.push_back(touch);
   }
   for (EventListener* l : one) l->release();
 
@@ -217,6 +278,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch*>& tou
     for (EventListener* base : all) {
       auto* l = static_cast<TouchAllAtOnceListener*>(base);
       if (!deliverable(l)) continue;
+      NodeHold hold(l->node_);
       switch (phase) {
         case TouchPhase::Began:
           if (l->onTouchesBegan) l->onTouchesBegan(unclaimed);
@@ -238,12 +300,14 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch*>& tou
 }
 
 void EventDispatcher::handleKey(KeyCode code, bool pressed) {
-  if (!enabled_) return;
+  if (!delivering()) return;
   ++dispatching_;
+  // Added during dispatch: not this event; removed during dispatch: skipped at once.
   std::vector<EventListener*> keys = ordered(EventListener::Kind::Keyboard);
   for (EventListener* base : keys) {
     auto* l = static_cast<KeyboardListener*>(base);
     if (!deliverable(l)) continue;
+    NodeHold hold(l->node_);
     if (pressed && l->onKeyPressed) l->onKeyPressed(code);
     if (!pressed && l->onKeyReleased) l->onKeyReleased(code);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "eng/geometry.h"
@@ -66,7 +67,7 @@ class TouchOneByOneListener : public EventListener {
   std::vector<int> claimed_;  // ids of the touches this listener claimed
 };
 
-// Gets the touches not claimed by one-by-one listeners, as lists.
+// Gets, as lists, the touches that no one-by-one listener claimed.
 class TouchAllAtOnceListener : public EventListener {
  public:
   static TouchAllAtOnceListener* create();
@@ -111,9 +112,13 @@ class EventDispatcher {
   void removeForNode(Node* node);
   // Unregisters every listener except the engine's own.
   void removeAll();
-  // While disabled no event is delivered (scene fades turn touches off).
+  // While disabled no event is delivered.
   void setEnabled(bool on) { enabled_ = on; }
   bool isEnabled() const { return enabled_; }
+  // Scene transitions hold events off for their length, whatever setEnabled says meanwhile.
+  // Calls nest: events flow again when every suspension has been lifted.
+  void suspendForTransition(bool on);
+  bool isSuspended() const { return suspended_ > 0; }
   std::size_t listenerCount() const;
 
   // Platform entry: a touch phase for the given (id, design point) pairs. Began creates the touch,
@@ -124,18 +129,21 @@ class EventDispatcher {
   std::size_t activeTouchCount() const { return touches_.size(); }
 
  private:
-  struct Entry {
-    EventListener* listener;
-  };
+  bool enroll(EventListener* listener);
   std::vector<EventListener*> ordered(EventListener::Kind kind);
   bool deliverable(const EventListener* listener) const;
+  bool delivering() const { return enabled_ && suspended_ == 0; }
   void dispatchTouches(TouchPhase phase, std::vector<Touch*>& touches);
+  void dropClaims(int touchId);
   void purgeDead();
 
   std::vector<EventListener*> listeners_;
   std::map<int, Touch*> touches_;
+  // Touches whose began was not delivered (events were off): their later phases are not either.
+  std::set<int> unseen_;
   std::uint64_t nextSeq_ = 1;
   int dispatching_ = 0;
+  int suspended_ = 0;
   bool enabled_ = true;
 };
 

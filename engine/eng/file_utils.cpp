@@ -1,5 +1,7 @@
 #include "eng/file_utils.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -75,10 +77,23 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeFile(const std::string& path, const void* data, std::size_t size) const {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) return false;
-  if (size && std::fwrite(data, 1, size, f.get()) != size) return false;
-  return std::fflush(f.get()) == 0;
+  // Written beside the target and renamed over it: a write cut short (full disk, killed process)
+  // leaves the old file whole instead of a truncated one.
+  std::string temp = path + ".tmp-" + std::to_string(::getpid());
+  bool ok = false;
+  {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(temp.c_str(), "wb"), &std::fclose);
+    if (!f) return false;
+    ok = (size == 0 || std::fwrite(data, 1, size, f.get()) == size) && std::fflush(f.get()) == 0 &&
+         ::fsync(::fileno(f.get())) == 0;
+  }
+  std::error_code ec;
+  if (ok) fs::rename(temp, path, ec);
+  if (!ok || ec) {
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
 }
 
 void FileUtils::setWritablePath(const std::string& folder) { writable_ = withSeparator(folder); }

@@ -29,7 +29,7 @@ class FileUtils {
   std::vector<std::uint8_t> getFileData(const std::string& name, bool* ok = nullptr) const;
   // Whole file as text.
   std::string getStringFromFile(const std::string& name) const;
-  // Writes bytes to an absolute path (replacing the file); true on success.
+  // Writes bytes to an absolute path, replacing the file whole or not at all; true on success.
   bool writeFile(const std::string& path, const void* data, std::size_t size) const;
   // Folder the game may write into; always ends with a separator.
   void setWritablePath(const std::string& folder);

@@ -6,6 +6,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace eng {
 
@@ -19,7 +20,8 @@ class KeyValueStore {
   static constexpr const char* kFileName = "UserDefault.sqlite";
 
   // Opens (or creates) the database at path. A file that cannot be opened or is damaged is moved
-  // aside (".broken-<n>") with a log line and a fresh database is made; nothing is overwritten in place.
+  // aside (".broken-<n>") with a log line and a fresh database is made; nothing is overwritten in
+  // place. When it cannot be moved the store stays closed (gets read "", sets fail).
   explicit KeyValueStore(const std::string& path);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -36,11 +38,19 @@ class KeyValueStore {
   const std::string& path() const { return path_; }
 
  private:
-  bool open();
-  void moveAside(const char* why);
+  // Opens path_; an SQLite result code (SQLITE_OK when open and checked).
+  int open();
+  void close();
+  bool prepare(const char* sql, sqlite3_stmt*& out);
+  bool moveAside(const char* why);
 
   std::string path_;
-  sqlite3* db_ = nullptr;
+  sqlite3* db_;
+  // Statements prepared once per open; used under mutex_.
+  sqlite3_stmt* setStmt_ = nullptr;
+  sqlite3_stmt* getStmt_ = nullptr;
+  sqlite3_stmt* hasStmt_ = nullptr;
+  sqlite3_stmt* removeStmt_ = nullptr;
   mutable std::mutex mutex_;
 };
 

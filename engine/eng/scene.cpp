@@ -39,8 +39,10 @@ bool FadeTransition::init(float duration, Scene* next, Color3B color) {
 
 void FadeTransition::onEnter() {
   Scene::onEnter();
-  Director& d = Director::instance();
-  d.eventDispatcher().setEnabled(false);
+  if (!suspending_) {
+    suspending_ = true;
+    Director::instance().eventDispatcher().suspendForTransition(true);
+  }
   if (out_) out_->onExitTransitionDidStart();
   if (in_ && !in_->isRunning()) in_->onEnter();
   scheduleUpdate();
@@ -60,7 +62,10 @@ void FadeTransition::onExit() {
     if (in->isRunning()) in->onExit();
     in->cleanup();
   }
-  if (Director* d = Director::current()) d->eventDispatcher().setEnabled(true);
+  if (suspending_) {
+    suspending_ = false;
+    if (Director* d = Director::current()) d->eventDispatcher().suspendForTransition(false);
+  }
 }
 
 void FadeTransition::update(float dt) {

@@ -43,6 +43,7 @@ class FadeTransition : public Scene {
   float duration_ = 0;
   float elapsed_ = 0;
   bool finished_ = false;
+  bool suspending_ = false;  // holds one event suspension between onEnter and onExit
 };
 
 }  // namespace eng

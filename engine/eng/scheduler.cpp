@@ -13,24 +13,29 @@ constexpr double kDueSlack = 1e-6;
 }  // namespace
 
 struct Scheduler::Timer {
-  Object* target;
+  Object* target = nullptr;
   std::string key;
   std::function<void(float)> fn;
-  double interval;
-  unsigned repeatsLeft;  // calls still to come after the next one (kRepeatForever: for ever)
-  double due;            // scheduler time of the next call
-  double lastCall;       // scheduler time of the previous call (or of scheduling)
+  // A new fn given while fn runs (re-scheduled from its own call); swapped in when the call returns.
+  std::function<void(float)> nextFn;
+  bool hasNextFn = false;
+  double interval = 0;
+  unsigned repeatsLeft = 0;  // calls still to come after the next one (kRepeatForever: for ever)
+  double due = 0;            // scheduler time of the next call
+  double lastCall = 0;       // scheduler time of the previous call (or of scheduling)
   double pausedAt = 0;
-  std::uint64_t seq;
-  bool paused;
+  std::uint64_t seq = 0;
+  bool paused = false;
   bool dead = false;
 };
 
 struct Scheduler::Update {
-  Object* target;
+  Object* target = nullptr;
   std::function<void(float)> fn;
-  bool paused;
+  bool paused = false;
   bool dead = false;
+  std::function<void(float)> nextFn;  // as Timer::nextFn
+  bool hasNextFn = false;
 };
 
 struct Scheduler::TargetEntries {
@@ -61,10 +66,18 @@ void Scheduler::forgetTargetIfEmpty(Object* target) {
 void Scheduler::scheduleUpdate(Object* target, std::function<void(float)> fn, bool paused) {
   TargetEntries& e = entriesOrCreate(target);
   if (e.update) {
-    e.update->fn = std::move(fn);
+    if (e.update == callingUpdate_) {
+      e.update->nextFn = std::move(fn);
+      e.update->hasNextFn = true;
+    } else {
+      e.update->fn = std::move(fn);
+    }
     return;
   }
-  auto u = std::make_unique<Update>(Update{target, std::move(fn), paused});
+  auto u = std::make_unique<Update>();
+  u->target = target;
+  u->fn = std::move(fn);
+  u->paused = paused;
   e.update = u.get();
   updates_.push_back(std::move(u));
 }
@@ -84,11 +97,25 @@ void Scheduler::schedule(Object* target, const std::string& key, std::function<v
   TargetEntries& e = entriesOrCreate(target);
   for (Timer* t : e.timers) {
     if (t->key != key) continue;
-    // Same callback again: update the one timer.
-    t->fn = std::move(fn);
+    // Same callback again: update the one timer, its clock counting on from its previous call.
+    if (t == callingTimer_) {
+      t->nextFn = std::move(fn);
+      t->hasNextFn = true;
+    } else {
+      t->fn = std::move(fn);
+    }
     t->interval = interval;
     t->repeatsLeft = repeat;
     t->due = t->lastCall + (delay > 0 ? delay : interval);
+    if (t->paused && !paused) {
+      double away = now_ - t->pausedAt;
+      t->due += away;
+      t->lastCall += away;
+      t->paused = false;
+    } else if (!t->paused && paused) {
+      t->paused = true;
+      t->pausedAt = now_;
+    }
     return;
   }
   auto t = std::make_unique<Timer>();
@@ -179,19 +206,30 @@ std::size_t Scheduler::updateCount() const {
       std::count_if(updates_.begin(), updates_.end(), [](auto& u) { return !u->dead; }));
 }
 
-void Scheduler::advance(float dt) { now_ += dt; }
+void Scheduler::advance(float dt) {
+  now_ += dt;
+  frameFirstSeq_ = nextSeq_;
+}
 
 void Scheduler::runUpdates(float dt) {
   runningUpdates_ = true;
-  // Updates scheduled during this pass wait for the next frame.
+  // Scheduled during this pass: from the next frame. Unscheduled: skipped at once (dead flag);
+  // entries are dropped after the pass.
   const std::size_t count = updates_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Update* u = updates_[i].get();
     if (u->dead || u->paused) continue;
+    // The target is held for the call: the update may remove and release its own node.
     Object* target = u->target;
     target->retain();
-    auto fn = u->fn;  // the update may replace or remove itself
-    fn(dt);
+    callingUpdate_ = u;
+    u->fn(dt);
+    callingUpdate_ = nullptr;
+    if (u->hasNextFn) {
+      u->fn = std::move(u->nextFn);
+      u->nextFn = nullptr;
+      u->hasNextFn = false;
+    }
     target->release();
   }
   runningUpdates_ = false;
@@ -200,15 +238,16 @@ void Scheduler::runUpdates(float dt) {
 
 void Scheduler::runTimers() {
   runningTimers_ = true;
-  // Timers scheduled during this pass are not due in it.
-  std::vector<Timer*> due;
+  // Scheduled during this frame (also by a call in this pass): not due before the next frame.
+  // Unscheduled or paused by an earlier call of this pass: skipped. Dead timers are dropped after.
+  std::vector<Timer*>& due = dueScratch_;
+  due.clear();
   for (auto& t : timers_) {
-    if (!t->dead && !t->paused && t->due <= now_ + kDueSlack) due.push_back(t.get());
+    if (!t->dead && !t->paused && t->seq < frameFirstSeq_ && t->due <= now_ + kDueSlack) due.push_back(t.get());
   }
   auto order = [](const Timer* a, const Timer* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; };
   if (!std::is_sorted(due.begin(), due.end(), order)) std::sort(due.begin(), due.end(), order);
   for (Timer* t : due) {
-    // A call earlier in this pass may have unscheduled or paused it.
     if (t->dead || t->paused) continue;
     float dt = static_cast<float>(now_ - t->lastCall);
     t->lastCall = now_;
@@ -217,13 +256,22 @@ void Scheduler::runTimers() {
       if (t->repeatsLeft != kRepeatForever) --t->repeatsLeft;
       t->due = now_ + t->interval;
     }
+    // The target is held for the call: the timer may remove and release its own node.
     Object* target = t->target;
     target->retain();
-    auto fn = t->fn;  // the call may reschedule or remove its own timer
+    // A last call unschedules first, so that the call may schedule the same callback afresh.
     if (last) unschedule(target, t->key);
-    fn(dt);
+    callingTimer_ = t;
+    t->fn(dt);
+    callingTimer_ = nullptr;
+    if (t->hasNextFn) {
+      t->fn = std::move(t->nextFn);
+      t->nextFn = nullptr;
+      t->hasNextFn = false;
+    }
     target->release();
   }
+  due.clear();
   runningTimers_ = false;
   if (timersDirty_) compactTimers();
 }

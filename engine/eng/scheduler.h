@@ -67,6 +67,11 @@ class Scheduler {
 
   double now_ = 0;
   std::uint64_t nextSeq_ = 1;
+  // First sequence number handed out in the current frame (timers from it on wait a frame).
+  std::uint64_t frameFirstSeq_ = 1;
+  Timer* callingTimer_ = nullptr;
+  Update* callingUpdate_ = nullptr;
+  std::vector<Timer*> dueScratch_;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Update>> updates_;
   std::unordered_map<const Object*, std::unique_ptr<TargetEntries>> targets_;

@@ -1,0 +1,23 @@
+// Every action of the engine.
+#pragma once
+
+#include "eng/actions/animate.h"
+#include "eng/actions/animation.h"
+#include "eng/actions/animation_cache.h"
+#include "eng/actions/blink.h"
+#include "eng/actions/call_func.h"
+#include "eng/actions/delay_time.h"
+#include "eng/actions/ease_actions.h"
+#include "eng/actions/fade_actions.h"
+#include "eng/actions/finite_time_action.h"
+#include "eng/actions/flip_x.h"
+#include "eng/actions/move_actions.h"
+#include "eng/actions/progress_to.h"
+#include "eng/actions/remove_self.h"
+#include "eng/actions/repeat.h"
+#include "eng/actions/rotate_actions.h"
+#include "eng/actions/scale_actions.h"
+#include "eng/actions/sequence.h"
+#include "eng/actions/spawn.h"
+#include "eng/actions/tint_actions.h"
+#include "eng/actions/visibility_actions.h"

@@ -1,0 +1,62 @@
+#include "eng/actions/animate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "eng/log.h"
+#include "eng/sprite.h"
+
+namespace eng {
+
+Animate* Animate::create(Animation* animation) {
+  return createObject<Animate>(animation);
+}
+
+bool Animate::init(Animation* animation) {
+  if (!animation) {
+    log("Animate: no animation");
+    return false;
+  }
+  animation_ = animation;
+  setDuration(animation->loopDuration() * static_cast<float>(animation->loops()));
+  return true;
+}
+
+void Animate::start(Node* target) {
+  FiniteTimeAction::start(target);
+  shown_ = 0;
+  sprite_ = dynamic_cast<Sprite*>(target);
+  if (!sprite_) {
+    log("Animate: the target is not a sprite");
+    return;
+  }
+  originalFrame_ = sprite_->spriteFrame();
+}
+
+void Animate::update(float t) {
+  if (!sprite_ || !target_) return;
+  const auto& frames = animation_->frameNames();
+  const std::size_t total = frames.size() * animation_->loops();
+  if (total == 0) return;
+  // Frame k is due from k / total of the way on; the small slack keeps float rounding of the
+  // frame times from showing a frame one step late.
+  const double due = std::floor(static_cast<double>(t) * static_cast<double>(total) + 1e-4) + 1;
+  const std::size_t reach = std::min(total, static_cast<std::size_t>(std::max(1.0, due)));
+  if (reach <= shown_) return;
+  shown_ = reach;
+  sprite_->setSpriteFrame(frames[(reach - 1) % frames.size()]);
+}
+
+void Animate::stop() {
+  if (sprite_ && target_ && animation_->restoreOriginalFrame() && originalFrame_)
+    sprite_->setSpriteFrame(originalFrame_.get());
+  sprite_ = nullptr;
+  originalFrame_.reset();
+  FiniteTimeAction::stop();
+}
+
+Animate* Animate::clone() const {
+  return create(animation_.get());
+}
+
+}  // namespace eng

@@ -1,0 +1,137 @@
+// A node may be removed and released from inside its own call-backs: the runner keeps it alive
+// until the call returns, and nothing reaches it afterwards. Menu call-backs are covered with the
+// menus.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/probes.h"
+#include "eng/director.h"
+#include "eng/event_dispatcher.h"
+#include "eng/scene.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using eng::Director;
+using eng::Node;
+using eng::Scene;
+using eng::Vec2;
+using tw::core::CallAction;
+using tw::core::ProbeNode;
+
+enum class Source { ActionCallback, Timer, TouchCallback };
+enum class Removal { Self, Parent, ReplaceScene };
+
+struct RemovalCase {
+  const char* name;
+  Source source;
+  Removal removal;
+};
+
+class RemovalInCallbackTest : public tw::EngineTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain) {
+  const RemovalCase& c = GetParam();
+  Director& d = Director::instance();
+  bool nodeGone = false, parentGone = false, sceneGone = false;
+  auto* scene = Scene::create();
+  auto* parent = ProbeNode::create(&parentGone);
+  auto* node = ProbeNode::create(&nodeGone);
+  node->setContentSize({100, 100});
+  node->setPosition(200, 300);
+  scene->addChild(parent);
+  parent->addChild(node);
+  {
+    // Flags the scene's destruction through a user object it holds.
+    struct Flag : eng::Object {
+      bool* f;
+      explicit Flag(bool* p) : f(p) {}
+      ~Flag() override { *f = true; }
+    };
+    auto* flag = new Flag(&sceneGone);
+    scene->setUserObject(flag);
+    flag->release();
+  }
+  env.runScene(scene);  // the release pool has given up its references at the end of this frame
+
+  int calls = 0;
+  int ends = 0;  // touch ends reaching the claimant
+  bool aliveDuringCall = false;
+  auto callback = [&] {
+    ++calls;
+    switch (c.removal) {
+      case Removal::Self:
+        node->removeFromParent();
+        break;
+      case Removal::Parent:
+        parent->removeFromParent();
+        break;
+      case Removal::ReplaceScene:
+        d.replaceScene(Scene::create());
+        break;
+    }
+    // Still alive and usable until the call returns.
+    aliveDuringCall = !nodeGone;
+    node->setPosition(node->position() + Vec2(1, 1));
+  };
+  const Vec2 inside(250, 350);
+  switch (c.source) {
+    case Source::ActionCallback:
+      node->runAction(CallAction::create([&](float) { callback(); }, 100));
+      env.stepFrames(1);
+      break;
+    case Source::Timer:
+      node->scheduleKeyed("tick", [&](float) { callback(); }, 0, eng::kRepeatForever, 0);
+      env.stepFrames(1);
+      break;
+    case Source::TouchCallback: {
+      auto* listener = eng::TouchOneByOneListener::create();
+      listener->setSwallowTouches(true);
+      listener->onTouchBegan = [&](eng::Touch*) {
+        callback();
+        return true;
+      };
+      listener->onTouchEnded = [&](eng::Touch*) { ++ends; };
+      d.eventDispatcher().addWithSceneGraphPriority(listener, node);
+      env.tap(inside);
+      break;
+    }
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(aliveDuringCall);
+  // The removed node's listener died with the clean-up; the one whose scene waits to go still
+  // hears the end of the touch it claimed.
+  EXPECT_EQ(ends, c.source == Source::TouchCallback && c.removal == Removal::ReplaceScene ? 1 : 0);
+  if (c.removal == Removal::ReplaceScene) {
+    EXPECT_FALSE(nodeGone) << "the old scene lives until the switch";
+    env.stepFrames(1);
+    EXPECT_TRUE(sceneGone) << "the replaced scene is destroyed at the switch";
+  } else if (c.removal == Removal::Self) {
+    EXPECT_EQ(parent->childCount(), 0u);
+  }
+  EXPECT_TRUE(nodeGone);
+  EXPECT_EQ(parentGone, c.removal != Removal::Self);
+
+  // A later frame or touch of the dead target does nothing.
+  env.stepFrames(3);
+  env.tap(inside);
+  EXPECT_EQ(calls, 1);
+  EXPECT_LE(ends, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, RemovalInCallbackTest,
+    ::testing::Values(RemovalCase{"ActionRemovesSelf", Source::ActionCallback, Removal::Self},
+                      RemovalCase{"ActionRemovesParent", Source::ActionCallback, Removal::Parent},
+                      RemovalCase{"ActionReplacesScene", Source::ActionCallback, Removal::ReplaceScene},
+                      RemovalCase{"TimerRemovesSelf", Source::Timer, Removal::Self},
+                      RemovalCase{"TimerRemovesParent", Source::Timer, Removal::Parent},
+                      RemovalCase{"TimerReplacesScene", Source::Timer, Removal::ReplaceScene},
+                      RemovalCase{"TouchRemovesSelf", Source::TouchCallback, Removal::Self},
+                      RemovalCase{"TouchRemovesParent", Source::TouchCallback, Removal::Parent},
+                      RemovalCase{"TouchReplacesScene", Source::TouchCallback, Removal::ReplaceScene}),
+    [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
