@@ -121,5 +121,3 @@ BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::k
 BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

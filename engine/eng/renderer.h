@@ -4,12 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "eng/blend_func.h"
 #include "eng/geometry.h"
 
 namespace eng {
 
+class FontFace;
+class GlyphAtlas;
 class ShaderProgram;
 
 // One corner of a quad: world position in design points, texture coordinate (0..1, v down the
@@ -37,12 +40,18 @@ class Renderer {
   // Quads in world space with GL texture name `texture` (0: untextured, colour only). Consecutive
   // calls with the same texture, blend and program join one draw call; any other state ends the
   // batch, so the order of drawing is kept. A null program is the built-in one.
-  virtual void drawQuads(unsigned texture, const Quad* quads, std::size_t count, BlendFunc blend,
-                         const ShaderProgram* program = nullptr) = 0;
+  // (The defaults of this and the calls below draw nothing, for renderers that only record.)
+  virtual void drawQuads(unsigned /*texture*/, const Quad* /*quads*/, std::size_t /*count*/, BlendFunc /*blend*/,
+                         const ShaderProgram* /*program*/ = nullptr) {}
   // Draws what is batched now (before a change of GL state made outside the renderer).
-  virtual void flush() = 0;
+  virtual void flush() {}
   // Draw calls issued since beginFrame (after endFrame: those of the whole frame).
-  virtual std::uint32_t drawCalls() const = 0;
+  virtual std::uint32_t drawCalls() const { return 0; }
+  // Glyph pages of face with an outline of outlineWidth points (0: none), made on first use and
+  // kept while the face lives; null when the renderer has no pixels.
+  virtual GlyphAtlas* glyphAtlas(const std::shared_ptr<const FontFace>& /*face*/, float /*outlineWidth*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace eng

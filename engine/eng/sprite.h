@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class ShaderProgram;
 class SpriteFrame;
 class Texture;
 
@@ -50,6 +51,9 @@ class Sprite : public Node {
   bool isFlippedY() const { return flipY_; }
   void setBlendFunc(BlendFunc blend) { blend_ = blend; }
   BlendFunc blendFunc() const { return blend_; }
+  // Program the sprite is drawn with (null: the renderer's built-in one).
+  void setShaderProgram(ShaderProgram* program);
+  ShaderProgram* shaderProgram() const { return program_.get(); }
 
   void draw(Renderer& renderer, const Transform& world) override;
 
@@ -60,6 +64,7 @@ class Sprite : public Node {
   bool flipX_ = false;
   bool flipY_ = false;
   BlendFunc blend_;
+  Ptr<ShaderProgram> program_;
 };
 
 }  // namespace eng

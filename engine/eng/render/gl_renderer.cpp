@@ -5,8 +5,10 @@
 #include <cstddef>
 
 #include "eng/director.h"
+#include "eng/font_face.h"
 #include "eng/log.h"
 #include "eng/render/builtin_shaders.h"
+#include "eng/render/glyph_atlas.h"
 
 namespace eng {
 
@@ -56,9 +58,12 @@ GlRenderer::GlRenderer()
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                indices.data(), GL_STATIC_DRAW);
   vertices_.reserve(1024 * 4);
+  setTextureUploader(&uploader_);
 }
 
 GlRenderer::~GlRenderer() {
+  if (textureUploader() == &uploader_) setTextureUploader(nullptr);
+  atlases_.clear();
   GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
   glDeleteBuffers(2, buffers);
 }
@@ -69,6 +74,17 @@ ShaderProgram* GlRenderer::loadProgram(const std::string& vertexFile, const std:
   log("shader: using the built-in texture program in place of \"%s\" + \"%s\"", vertexFile.c_str(),
       fragmentFile.c_str());
   return textureProgram_.get();
+}
+
+GlyphAtlas* GlRenderer::glyphAtlas(const std::shared_ptr<const FontFace>& face, float outlineWidth) {
+  if (!face) return nullptr;
+  // Atlases of faces closed since go first: a new face may reuse the old one's address.
+  std::erase_if(atlases_, [](const AtlasEntry& e) { return e.face.expired(); });
+  for (AtlasEntry& e : atlases_) {
+    if (e.key == face.get() && e.outlineWidth == outlineWidth) return e.atlas.get();
+  }
+  atlases_.push_back({face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
+  return atlases_.back().atlas.get();
 }
 
 void GlRenderer::beginFrame() {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "eng/ptr.h"
+#include "eng/render/gl_texture_uploader.h"
 #include "eng/render/shader_program.h"
 #include "eng/renderer.h"
 
@@ -16,9 +18,10 @@ class GlRenderer : public Renderer {
   // Quads per draw call at most (16-bit indices).
   static constexpr std::size_t kMaxBatchQuads = 16384;
 
-  // Needs a current GL ES 2.0 context; compiles the built-in programs.
+  // Needs a current GL ES 2.0 context; compiles the built-in programs and installs its texture
+  // uploader, so that textures loaded from now on get pixels.
   GlRenderer();
-  // Frees its GL objects (the context must still be current).
+  // Frees its GL objects (the context must still be current) and takes its uploader back out.
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -43,12 +46,22 @@ class GlRenderer : public Renderer {
                  const ShaderProgram* program = nullptr) override;
   void flush() override;
   std::uint32_t drawCalls() const override { return drawCalls_; }
+  GlyphAtlas* glyphAtlas(const std::shared_ptr<const FontFace>& face, float outlineWidth) override;
 
  private:
   void applyState();
   // Draws the batch being filled (one draw call) and empties it.
   void drawBatch();
 
+  struct AtlasEntry {
+    std::weak_ptr<const FontFace> face;
+    const FontFace* key;
+    float outlineWidth;
+    std::unique_ptr<GlyphAtlas> atlas;
+  };
+
+  GlTextureUploader uploader_;
+  std::vector<AtlasEntry> atlases_;
   Ptr<ShaderProgram> textureProgram_;
   Ptr<ShaderProgram> colorProgram_;
   unsigned vertexBuffer_;

@@ -22,6 +22,14 @@ bool SdlView::init(const std::string& title, Size design) {
     log("window: SDL video is not available (%s)", SDL_GetError());
     return false;
   }
+  // One extra hold on SDL's GL library for the life of the process: closing the last window would
+  // otherwise terminate the EGL display, which Mesa shares with every other context of the
+  // process (a headless view), and unload the driver under them.
+  static const bool glHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glHeld) {
+    log("window: SDL cannot load GL ES (%s)", SDL_GetError());
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -58,9 +66,7 @@ bool SdlView::init(const std::string& title, Size design) {
 SdlView::~SdlView() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  // SDL video stays initialised for the life of the process: quitting it terminates the EGL
-  // display, which Mesa shares with every other context of the process (a headless view), and
-  // unloads the driver under them.
+  // SDL video stays initialised for the life of the process (see init).
 }
 
 Size SdlView::frameSize() const {
