@@ -11,7 +11,9 @@
 
 namespace eng {
 
-Sprite* Sprite::create() { return createObject<Sprite>(); }
+Sprite* Sprite::create() {
+  return createObject<Sprite>();
+}
 
 // The create forms below never give null: a missing image or frame leaves an empty sprite.
 Sprite* Sprite::create(const std::string& imageFile) {
@@ -38,7 +40,9 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
   return s;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 Sprite::~Sprite() = default;
 
 bool Sprite::init() {
@@ -118,7 +122,9 @@ void Sprite::setTexture(Texture* texture) {
   setContentSize(whole.size);
 }
 
-Texture* Sprite::texture() const { return texture_.get(); }
+Texture* Sprite::texture() const {
+  return texture_.get();
+}
 
 void Sprite::setShaderProgram(ShaderProgram* program) { program_ = program; }
 
