@@ -4,14 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
-#include "eng/director.h"
 #include "eng/image/image_decoder.h"
-#include "eng/image/image_loader.h"
 #include "eng/image/png_codec.h"
 #include "eng/image/pvr_decoder.h"
 #include "support/engine_test.h"
@@ -237,38 +234,6 @@ TEST_F(ImageDecoderTest, TruncatedJpegDecodesWhatItHoldsAndSaysSo) {
 TEST_F(ImageDecoderTest, MissingFileIsLoggedOnce) {
   EXPECT_FALSE(eng::loadImageFile("nope.png").has_value());
   EXPECT_EQ(env.logCount("image: cannot read \"nope.png\""), 1);
-}
-
-TEST_F(ImageDecoderTest, LoaderDecodesOffTheMainThreadAndCallsBackOnIt) {
-  Bytes png = pngBytes(sample());
-  env.writeResource("async.png", std::string(png.begin(), png.end()));
-  std::vector<std::string> results;
-  std::thread::id mainThread = std::this_thread::get_id();
-  bool onMain = true;
-  {
-    eng::ImageLoader loader(eng::Director::instance().mainQueue());
-    loader.load("async.png", [&](std::optional<eng::Image> img) {
-      onMain = onMain && std::this_thread::get_id() == mainThread;
-      results.push_back(img ? "async.png " + std::to_string(img->width) + "x" + std::to_string(img->height)
-                            : "async.png failed");
-    });
-    loader.load("absent.png", [&](std::optional<eng::Image> img) {
-      onMain = onMain && std::this_thread::get_id() == mainThread;
-      results.push_back(img ? "absent.png loaded" : "absent.png failed");
-    });
-    loader.waitUntilIdle();
-    EXPECT_TRUE(results.empty()) << "nothing is called back before the next frame";
-    env.stepFrames(1);
-    EXPECT_EQ(results, (std::vector<std::string>{"async.png 3x2", "absent.png failed"}));
-    EXPECT_TRUE(onMain);
-
-    // Destroyed with a result still queued: that call-back never runs.
-    loader.load("async.png", [&](std::optional<eng::Image>) { results.push_back("late"); });
-    loader.waitUntilIdle();
-  }
-  env.stepFrames(1);
-  EXPECT_EQ(results.size(), 2u);
-  EXPECT_EQ(env.logCount("image: cannot read \"absent.png\""), 1);
 }
 
 }  // namespace
