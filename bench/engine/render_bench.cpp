@@ -1,117 +1,93 @@
-// A frame of sprites from three sheets drawn headless: batched, and one draw call per sprite as the
-// baseline, in the same run. Counters: draw calls per frame.
+// A frame of sprites from three sheets drawn headless through the director (visit, sprite
+// quads, batching, GL): batched, and one draw call per sprite as the baseline, in the same run.
+// Counters: draw calls per frame and sprites.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <random>
-#include <vector>
+#include <string>
 
 #include "eng/director.h"
-#include "eng/image/image.h"
+#include "eng/image/png_codec.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
-#include "eng/render/gl_texture.h"
+#include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/sprite_frame.h"
+#include "eng/testkit/test_kit.h"
+#include "eng/texture_cache.h"
 
 namespace {
 
-// Half the side of a sprite, design points (a 48-point piece).
-constexpr float kHalf = 24;
-
-struct Placed {
-  eng::Transform world;
-  unsigned sheet;
-  float u0, v0, u1, v1;
-  eng::Color4B color;
+// The GL context and renderer live for the whole run; each benchmark gets a fresh engine.
+struct Gl {
+  std::unique_ptr<eng::HeadlessView> view = eng::HeadlessView::create(640, 960);
+  std::unique_ptr<eng::GlRenderer> renderer = view ? std::make_unique<eng::GlRenderer>() : nullptr;
 };
 
-class Stage {
- public:
-  static Stage* get() {
-    static Stage* stage = [] {
-      auto* s = new Stage();
-      if (!s->view_) return static_cast<Stage*>(nullptr);
-      return s;
-    }();
-    return stage;
+Gl& gl() {
+  static Gl* g = new Gl();
+  return *g;
+}
+
+// A 512 x 512 sheet of 8 x 8 cells of 64 pixels, tinted by its index.
+std::string writeSheet(const std::string& folder, int index) {
+  eng::Image img;
+  img.width = img.height = 512;
+  img.pixels.resize(512 * 512 * 4);
+  for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+    std::size_t p = i / 4;
+    img.pixels[i] = static_cast<std::uint8_t>((p % 512) / 2);
+    img.pixels[i + 1] = static_cast<std::uint8_t>((p / 512) / 2);
+    img.pixels[i + 2] = static_cast<std::uint8_t>(80 * index);
+    img.pixels[i + 3] = ((p % 64) < 4 || (p / 512 % 64) < 4) ? 0 : 255;
   }
+  std::string path = folder + "sheet" + std::to_string(index) + ".png";
+  eng::writePng(img, path);
+  return path;
+}
 
-  // sprites in three runs, one per sheet (background, board, interface), each sprite 48 x 48
-  // points (0 sprites: the cost of clearing and finishing a frame) at a random place, angle and cell of its sheet.
-  std::vector<Placed> scene(int sprites) const {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> x(0, 640), y(0, 960), angle(0, 6.283f);
-    std::uniform_int_distribution<int> cell(0, 7);
-    std::vector<Placed> out;
-    for (int i = 0; i < sprites; ++i) {
-      float a = angle(rng);
-      Placed p;
-      p.world = {std::cos(a), std::sin(a), -std::sin(a), std::cos(a), x(rng), y(rng)};
-      p.sheet = sheets_[static_cast<std::size_t>(i * 3 / sprites)];
-      int cx = cell(rng), cy = cell(rng);
-      p.u0 = cx / 8.0f;
-      p.v0 = cy / 8.0f;
-      p.u1 = p.u0 + 1 / 8.0f;
-      p.v1 = p.v0 + 1 / 8.0f;
-      p.color = {255, 255, 255, static_cast<std::uint8_t>(i % 2 ? 255 : 200)};
-      out.push_back(p);
-    }
-    return out;
-  }
-
-  // One frame: a quad per sprite, made as a sprite's draw makes it, then the frame finished.
-  void frame(const std::vector<Placed>& sprites, bool batching) {
-    renderer_->setBatching(batching);
-    renderer_->beginFrame();
-    for (const Placed& s : sprites) {
-      eng::Quad q;
-      q.bl = {s.world.apply({-kHalf, -kHalf}), s.u0, s.v1, s.color};
-      q.br = {s.world.apply({kHalf, -kHalf}), s.u1, s.v1, s.color};
-      q.tl = {s.world.apply({-kHalf, kHalf}), s.u0, s.v0, s.color};
-      q.tr = {s.world.apply({kHalf, kHalf}), s.u1, s.v0, s.color};
-      renderer_->drawQuads(s.sheet, &q, 1, eng::BlendFunc::alphaPremultiplied());
-    }
-    renderer_->endFrame();
-    view_->present();
-  }
-
-  eng::GlRenderer& renderer() { return *renderer_; }
-
- private:
-  Stage() : view_(eng::HeadlessView::create(640, 960)) {
-    if (!view_) return;
-    eng::Director::instance().setFrameSize(view_->frameSize());
-    renderer_ = std::make_unique<eng::GlRenderer>();
-    for (int s = 0; s < 3; ++s) {
-      eng::Image sheet;
-      sheet.width = sheet.height = 512;
-      sheet.pixels.resize(512 * 512 * 4);
-      for (std::size_t i = 0; i < sheet.pixels.size(); i += 4) {
-        sheet.pixels[i] = static_cast<std::uint8_t>(i * (s + 1));
-        sheet.pixels[i + 1] = static_cast<std::uint8_t>(i >> 9);
-        sheet.pixels[i + 2] = static_cast<std::uint8_t>(80 * s);
-        sheet.pixels[i + 3] = 255;
-      }
-      sheets_[s] = eng::uploadTexture(sheet);
-    }
-  }
-
-  std::unique_ptr<eng::HeadlessView> view_;
-  std::unique_ptr<eng::GlRenderer> renderer_;
-  unsigned sheets_[3] = {0, 0, 0};
-};
-
+// sprites in three layers, one sheet each (background, board, interface): each a 48-point
+// cell of its sheet at a random place and angle, some half transparent.
 void runFrames(benchmark::State& state, bool batching) {
-  Stage* stage = Stage::get();
-  if (!stage) {
+  Gl& g = gl();
+  if (!g.view) {
     state.SkipWithError("no headless EGL context");
     return;
   }
-  std::vector<Placed> sprites = stage->scene(static_cast<int>(state.range(0)));
-  stage->frame(sprites, batching);  // warm-up: programs and buffers in place
-  for (auto _ : state) stage->frame(sprites, batching);
-  state.counters["draw_calls"] = stage->renderer().drawCalls();
-  state.counters["sprites"] = static_cast<double>(sprites.size());
+  eng::testkit::TestEnvironment env;
+  eng::Director& d = eng::Director::instance();
+  d.setFrameSize(g.view->frameSize());
+  d.setRenderer(g.renderer.get());
+  g.renderer->setBatching(batching);
+  const int sprites = static_cast<int>(state.range(0));
+  auto* scene = eng::Scene::create();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(0, 640), y(0, 960), angle(0, 360);
+  std::uniform_int_distribution<int> cell(0, 7);
+  for (int s = 0; s < 3; ++s) {
+    eng::Texture* sheet = eng::TextureCache::instance().addImage(writeSheet(env.writablePath(), s));
+    eng::Node* layer = eng::Node::create();
+    scene->addChild(layer, s);
+    for (int i = s * sprites / 3; i < (s + 1) * sprites / 3; ++i) {
+      eng::Rect rect(static_cast<float>(cell(rng) * 64), static_cast<float>(cell(rng) * 64), 64, 64);
+      eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::create(sheet, rect));
+      sprite->setPosition(x(rng), y(rng));
+      sprite->setRotation(angle(rng));
+      sprite->setScale(0.75f);
+      if (i % 2) sprite->setOpacity(200);
+      layer->addChild(sprite);
+    }
+  }
+  env.runScene(scene);
+  for (auto _ : state) {
+    d.step(eng::testkit::kFrame);
+    g.view->present();  // waits until the frame is drawn
+  }
+  state.counters["draw_calls"] = g.renderer->drawCalls();
+  state.counters["sprites"] = sprites;
+  g.renderer->setBatching(true);
+  d.setRenderer(nullptr);
 }
 
 void BM_SpriteFrameBatched(benchmark::State& state) { runFrames(state, true); }
