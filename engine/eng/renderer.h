@@ -47,6 +47,14 @@ class Renderer {
   virtual void flush() {}
   // Draw calls issued since beginFrame (after endFrame: those of the whole frame).
   virtual std::uint32_t drawCalls() const { return 0; }
+  // Stencil clipping, nested, by geometry (a transparent shape clips all the same). A clipping
+  // node draws its shape between beginClipShape() and beginClipped(), its content until
+  // endClipped(), the same shape again until endClip(); content shows only inside the shape and
+  // inside every enclosing clip.
+  virtual void beginClipShape() {}
+  virtual void beginClipped() {}
+  virtual void endClipped() {}
+  virtual void endClip() {}
   // Glyph pages of face with an outline of outlineWidth points (0: none), made on first use and
   // kept while the face lives; null when the renderer has no pixels.
   virtual GlyphAtlas* glyphAtlas(const std::shared_ptr<const FontFace>& /*face*/, float /*outlineWidth*/) {

@@ -129,10 +129,10 @@ Texture* Sprite::texture() const {
 void Sprite::setShaderProgram(ShaderProgram* program) { program_ = program; }
 
 // A sprite without pixels (no frame, or a texture never uploaded, as in logic tests) draws nothing.
-void Sprite::draw(Renderer& renderer, const Transform& world) {
-  if (!frame_) return;
+bool Sprite::quadFor(const Transform& world, Quad* quad, unsigned* texture) const {
+  if (!frame_) return false;
   Texture* tex = frame_->texture() ? frame_->texture() : texture_.get();
-  if (!tex || tex->glName() == 0 || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) return;
+  if (!tex || tex->glName() == 0 || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) return false;
   const Rect r = frame_->rect();
   const Size original = frame_->originalSize();
   // The trimmed rectangle in the sprite's space (the untrimmed box), mirrored with the flips.
@@ -166,12 +166,18 @@ void Sprite::draw(Renderer& renderer, const Transform& world) {
     std::swap(br, tr);
   }
   const Color4B color(displayedColor(), displayedOpacity());
+  quad->bl = {world.apply({x, y}), bl.u, bl.v, color};
+  quad->br = {world.apply({x1, y}), br.u, br.v, color};
+  quad->tl = {world.apply({x, y1}), tl.u, tl.v, color};
+  quad->tr = {world.apply({x1, y1}), tr.u, tr.v, color};
+  *texture = tex->glName();
+  return true;
+}
+
+void Sprite::draw(Renderer& renderer, const Transform& world) {
   Quad q;
-  q.bl = {world.apply({x, y}), bl.u, bl.v, color};
-  q.br = {world.apply({x1, y}), br.u, br.v, color};
-  q.tl = {world.apply({x, y1}), tl.u, tl.v, color};
-  q.tr = {world.apply({x1, y1}), tr.u, tr.v, color};
-  renderer.drawQuads(tex->glName(), &q, 1, blend_, program_.get());
+  unsigned texture = 0;
+  if (quadFor(world, &q, &texture)) renderer.drawQuads(texture, &q, 1, blend_, program_.get());
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+struct Quad;
 class ShaderProgram;
 class SpriteFrame;
 class Texture;
@@ -55,6 +56,9 @@ class Sprite : public Node {
   void setShaderProgram(ShaderProgram* program);
   ShaderProgram* shaderProgram() const { return program_.get(); }
 
+  // The quad the sprite draws in world transform world, with its GL texture name; false when it
+  // has no pixels to draw.
+  bool quadFor(const Transform& world, Quad* quad, unsigned* texture) const;
   void draw(Renderer& renderer, const Transform& world) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "eng/director.h"
@@ -32,6 +33,7 @@ GlRenderer::GlRenderer()
       projection_{},
       clear_{0, 0, 0, 1},
       batching_(true),
+      clipDepth_(0),
       drawCalls_(0),
       totalDrawCalls_(0) {
   textureProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kTextureColorFragment,
@@ -109,7 +111,47 @@ void GlRenderer::beginFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   vertices_.clear();
   stateKnown_ = false;
+  clipDepth_ = 0;
   drawCalls_ = 0;
+}
+
+// The stencil holds the number of clips a pixel is inside. A shape drawn at depth d raises the
+// pixels at d - 1 to d; the content draws where the stencil is d; the shape drawn again lowers
+// them back, so that siblings and enclosing clips see their own counts.
+void GlRenderer::beginClipShape() {
+  drawBatch();
+  ++clipDepth_;
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_EQUAL, clipDepth_ - 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+}
+
+void GlRenderer::beginClipped() {
+  drawBatch();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, clipDepth_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void GlRenderer::endClipped() {
+  drawBatch();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_EQUAL, clipDepth_, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+}
+
+void GlRenderer::endClip() {
+  drawBatch();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  clipDepth_ = std::max(0, clipDepth_ - 1);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  if (clipDepth_ == 0) {
+    glDisable(GL_STENCIL_TEST);
+  } else {
+    glStencilFunc(GL_EQUAL, clipDepth_, 0xFF);
+  }
 }
 
 void GlRenderer::endFrame() { drawBatch(); }

@@ -47,6 +47,12 @@ class GlRenderer : public Renderer {
   void flush() override;
   std::uint32_t drawCalls() const override { return drawCalls_; }
   GlyphAtlas* glyphAtlas(const std::shared_ptr<const FontFace>& face, float outlineWidth) override;
+  void beginClipShape() override;
+  void beginClipped() override;
+  void endClipped() override;
+  void endClip() override;
+  // Clips open now (0 outside every clipping node).
+  int clipDepth() const { return clipDepth_; }
 
  private:
   void applyState();
@@ -79,6 +85,7 @@ class GlRenderer : public Renderer {
   float projection_[16];
   Color4F clear_;
   bool batching_;
+  int clipDepth_;
   std::uint32_t drawCalls_;
   std::uint64_t totalDrawCalls_;
 };
