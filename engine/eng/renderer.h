@@ -55,6 +55,10 @@ class Renderer {
   virtual void beginClipped() {}
   virtual void endClipped() {}
   virtual void endClip() {}
+  // Draws into an offscreen target (a GL framebuffer name) of width x height pixels, its points
+  // 0..width and 0..height, until the matching popRenderTarget(); targets nest.
+  virtual void pushRenderTarget(unsigned /*framebuffer*/, int /*width*/, int /*height*/) {}
+  virtual void popRenderTarget() {}
   // Glyph pages of face with an outline of outlineWidth points (0: none), made on first use and
   // kept while the face lives; null when the renderer has no pixels.
   virtual GlyphAtlas* glyphAtlas(const std::shared_ptr<const FontFace>& /*face*/, float /*outlineWidth*/) {

@@ -78,6 +78,43 @@ ShaderProgram* GlRenderer::loadProgram(const std::string& vertexFile, const std:
   return textureProgram_.get();
 }
 
+// Orthographic projection, column-major: points (0..width, 0..height) to clip space (-1..1).
+void GlRenderer::setProjection(float width, float height) {
+  for (float& f : projection_) f = 0;
+  projection_[0] = 2.0f / width;
+  projection_[5] = 2.0f / height;
+  projection_[10] = -1;
+  projection_[12] = -1;
+  projection_[13] = -1;
+  projection_[15] = 1;
+}
+
+void GlRenderer::pushRenderTarget(unsigned framebuffer, int width, int height) {
+  drawBatch();
+  Target saved{};
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
+  glGetIntegerv(GL_VIEWPORT, saved.viewport);
+  std::copy(std::begin(projection_), std::end(projection_), saved.projection);
+  targets_.push_back(saved);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  setProjection(static_cast<float>(width), static_cast<float>(height));
+  glEnable(GL_BLEND);
+  // The projection changed: the next batch sets its program's uniforms again.
+  stateKnown_ = false;
+}
+
+void GlRenderer::popRenderTarget() {
+  drawBatch();
+  if (targets_.empty()) return;
+  const Target t = targets_.back();
+  targets_.pop_back();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(t.framebuffer));
+  glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
+  std::copy(std::begin(t.projection), std::end(t.projection), projection_);
+  stateKnown_ = false;
+}
+
 GlyphAtlas* GlRenderer::glyphAtlas(const std::shared_ptr<const FontFace>& face, float outlineWidth) {
   if (!face) return nullptr;
   // Atlases of faces closed since go first: a new face may reuse the old one's address.
@@ -94,14 +131,7 @@ void GlRenderer::beginFrame() {
   Size frame = d.frameSize();
   Size visible = d.visibleSize();
   glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
-  // Orthographic projection, column-major: design points (0..visible) to clip space (-1..1).
-  for (float& f : projection_) f = 0;
-  projection_[0] = 2.0f / visible.width;
-  projection_[5] = 2.0f / visible.height;
-  projection_[10] = -1;
-  projection_[12] = -1;
-  projection_[13] = -1;
-  projection_[15] = 1;
+  setProjection(visible.width, visible.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);

@@ -51,6 +51,8 @@ class GlRenderer : public Renderer {
   void beginClipped() override;
   void endClipped() override;
   void endClip() override;
+  void pushRenderTarget(unsigned framebuffer, int width, int height) override;
+  void popRenderTarget() override;
   // Clips open now (0 outside every clipping node).
   int clipDepth() const { return clipDepth_; }
 
@@ -66,7 +68,15 @@ class GlRenderer : public Renderer {
     std::unique_ptr<GlyphAtlas> atlas;
   };
 
+  struct Target {
+    int framebuffer;
+    int viewport[4];
+    float projection[16];
+  };
+  void setProjection(float width, float height);
+
   GlTextureUploader uploader_;
+  std::vector<Target> targets_;
   std::vector<AtlasEntry> atlases_;
   Ptr<ShaderProgram> textureProgram_;
   Ptr<ShaderProgram> colorProgram_;

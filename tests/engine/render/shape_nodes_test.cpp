@@ -9,6 +9,7 @@
 #include "eng/layer.h"
 #include "eng/nine_slice_sprite.h"
 #include "eng/progress_bar.h"
+#include "eng/render_texture.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "engine/render/gl_test.h"
@@ -157,6 +158,34 @@ TEST_F(ShapeNodesTest, DrawNodeFillsPolygonsAndDrawsTheirBorders) {
   EXPECT_TRUE(tw::near(pixelAt(f, {300, 506}), kBlue));
   EXPECT_TRUE(tw::near(pixelAt(f, {320, 800}), kGreen));
   EXPECT_TRUE(tw::near(pixelAt(f, {320, 880}), kBlack));
+}
+
+}  // namespace
+
+namespace {
+
+class RenderTextureTest : public tw::GlTest {};
+
+TEST_F(RenderTextureTest, NodesDrawnIntoItShowUprightThroughItsSprite) {
+  auto* rt = eng::RenderTexture::create(64, 32);
+  ASSERT_NE(rt, nullptr);
+  ASSERT_NE(rt->texture()->glName(), 0u);
+  // Red over the lower-left quarter of the picture, drawn before the scene runs.
+  auto* red = eng::ColorLayer::create({255, 0, 0, 255}, 32, 16);
+  rt->beginWithClear(0, 0, 0, 0);
+  rt->drawNode(red);
+  rt->end();
+  rt->setScale(4);  // 256 x 128 points from (100, 100)
+  rt->setAnchorPoint({0, 0});
+  rt->setPosition(100, 100);
+  auto* scene = eng::Scene::create();
+  scene->addChild(rt);
+  env.runScene(scene);
+  eng::Image f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {150, 120}), {255, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {150, 200}), {0, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {300, 120}), {0, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {50, 50}), {0, 0, 0, 255}));
 }
 
 }  // namespace
