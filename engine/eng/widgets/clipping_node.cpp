@@ -4,7 +4,9 @@
 
 namespace eng {
 
-ClippingNode* ClippingNode::create(Node* stencil) { return createObject<ClippingNode>(stencil); }
+ClippingNode* ClippingNode::create(Node* stencil) {
+  return createObject<ClippingNode>(stencil);
+}
 
 ClippingNode::ClippingNode() : inverted_(false), alphaThreshold_(1) {}
 

@@ -48,17 +48,21 @@ void addQuad(std::vector<DrawNode::Vertex>& out, const std::array<Vec2, 4>& q, C
 
 }  // namespace
 
-DrawNode* DrawNode::create() { return createObject<DrawNode>(); }
+DrawNode* DrawNode::create() {
+  return createObject<DrawNode>();
+}
 
 DrawNode::DrawNode() = default;
 
-void DrawNode::drawPolygon(const std::vector<Vec2>& corners, Color4F fill, float borderWidth, Color4F border) {
+void DrawNode::drawPolygon(const std::vector<Vec2>& corners, Color4F fill, float borderWidth,
+                           Color4F border) {
   if (corners.size() < 3) return;
   shapes_.push_back({Shape::Kind::Polygon, corners, std::max(borderWidth, 0.0f), fill, border});
 }
 
 void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color) {
-  drawPolygon({origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)}, color, 0, color);
+  drawPolygon({origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)}, color, 0,
+              color);
 }
 
 void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4F color) {
@@ -101,13 +105,13 @@ bool DrawNode::containsPoint(Vec2 p) const {
         if (insidePolygon(p, s.points)) return true;
         if (s.radius > 0)
           for (std::size_t i = 0; i < s.points.size(); ++i)
-            if (distanceToSegment(p, s.points[i], s.points[(i + 1) % s.points.size()]) <= s.radius / 2) return true;
+            if (distanceToSegment(p, s.points[i], s.points[(i + 1) % s.points.size()]) <= s.radius / 2)
+              return true;
         break;
       }
       case Shape::Kind::Segment: {
         auto q = segmentCorners(s.points[0], s.points[1], s.radius);
-        if (insidePolygon(p, {q.begin(), q.end()}))
-          return true;
+        if (insidePolygon(p, {q.begin(), q.end()})) return true;
         break;
       }
       case Shape::Kind::Dot:
@@ -130,7 +134,8 @@ std::vector<DrawNode::Vertex> DrawNode::triangles() const {
         }
         if (s.radius > 0)
           for (std::size_t i = 0; i < s.points.size(); ++i)
-            addQuad(out, segmentCorners(s.points[i], s.points[(i + 1) % s.points.size()], s.radius / 2), s.border);
+            addQuad(out, segmentCorners(s.points[i], s.points[(i + 1) % s.points.size()], s.radius / 2),
+                    s.border);
         break;
       case Shape::Kind::Segment:
         addQuad(out, segmentCorners(s.points[0], s.points[1], s.radius), s.fill);

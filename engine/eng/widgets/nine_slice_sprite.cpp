@@ -37,7 +37,9 @@ NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& f
   return s;
 }
 
-NineSliceSprite::NineSliceSprite() { setAnchorPoint({0.5f, 0.5f}); }
+NineSliceSprite::NineSliceSprite() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 NineSliceSprite::~NineSliceSprite() = default;
 
@@ -45,7 +47,8 @@ bool NineSliceSprite::initWithFile(const std::string& imageFile, Rect imageRect,
   capInsets_ = capInsets;
   Texture* texture = TextureCache::instance().addImage(imageFile);
   if (texture && (imageRect.size.width <= 0 || imageRect.size.height <= 0))
-    imageRect = Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
+    imageRect =
+        Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
   imageRect_ = imageRect;
   if (texture) frame_ = SpriteFrame::create(texture, imageRect);
   setContentSize(imageRect.size);
@@ -90,8 +93,9 @@ NineSliceSprite::Slices NineSliceSprite::computeSlices(Size image, Rect capInset
   Slices out;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      out[static_cast<std::size_t>(row * 3 + col)] = {Rect(placeX[col], placeY[row], placeW[col], placeH[row]),
-                                                      Rect(pixelX[col], pixelY[row], pixelW[col], pixelH[row])};
+      out[static_cast<std::size_t>(row * 3 + col)] = {
+          Rect(placeX[col], placeY[row], placeW[col], placeH[row]),
+          Rect(pixelX[col], pixelY[row], pixelW[col], pixelH[row])};
   return out;
 }
 

@@ -29,7 +29,8 @@ class NineSliceSprite : public Node {
   // Autoreleased nine-slice of rectangle `imageRect` of an image file (empty: the whole image)
   // with the stretchable middle `capInsets` (empty: the middle third each way). A missing image
   // logs one line and keeps the rectangle's size without pixels.
-  static NineSliceSprite* create(const std::string& imageFile, Rect imageRect = Rect(), Rect capInsets = Rect());
+  static NineSliceSprite* create(const std::string& imageFile, Rect imageRect = Rect(),
+                                 Rect capInsets = Rect());
   // Autoreleased nine-slice of a cached frame (a missing frame: one log line, size 0 x 0).
   static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName, Rect capInsets = Rect());
   NineSliceSprite();

@@ -18,7 +18,9 @@ namespace {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Folder part of a resource name, with its separator ("" for none).
 std::string folderOf(const std::string& name) {
@@ -64,7 +66,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   return s;
 }
 
-ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition, const std::string& folder) {
+ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition,
+                                                     const std::string& folder) {
   auto* s = new ParticleSystem();
   if (!s->initWithDefinition(definition, folder)) {
     delete s;
@@ -86,7 +89,9 @@ ParticleSystem::ParticleSystem()
 
 ParticleSystem::~ParticleSystem() = default;
 
-bool ParticleSystem::init() { return true; }
+bool ParticleSystem::init() {
+  return true;
+}
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
   bool ok = false;
@@ -110,19 +115,23 @@ bool ParticleSystem::initWithDefinition(const ParticleDefinition& definition, co
   return setUp(definition, folder, "particle definition " + std::to_string(objectId()));
 }
 
-bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder, const std::string& name) {
+bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder,
+                           const std::string& name) {
   def_ = definition;
   def_.maxParticles = std::max(def_.maxParticles, 0);
   particles_.clear();
   particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
   setPosition(def_.sourcePosition);
   texture_.reset();
-  if (!def_.textureFileName.empty() || !def_.textureImageData.empty()) texture_ = loadTexture(def_, folder, name);
+  if (!def_.textureFileName.empty() || !def_.textureImageData.empty())
+    texture_ = loadTexture(def_, folder, name);
   resetSystem();
   return true;
 }
 
-void ParticleSystem::setTexture(Texture* texture) { texture_ = texture; }
+void ParticleSystem::setTexture(Texture* texture) {
+  texture_ = texture;
+}
 
 void ParticleSystem::resetSystem() {
   active_ = true;

@@ -9,10 +9,14 @@
 namespace eng {
 
 namespace {
-Vec2 clamp01(Vec2 v) { return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)}; }
+Vec2 clamp01(Vec2 v) {
+  return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
+}
 }  // namespace
 
-ProgressBar* ProgressBar::create(Sprite* sprite) { return createObject<ProgressBar>(sprite); }
+ProgressBar* ProgressBar::create(Sprite* sprite) {
+  return createObject<ProgressBar>(sprite);
+}
 
 ProgressBar::ProgressBar() : type_(Type::Radial), midpoint_(0.5f, 0.5f), rate_(1, 1), percentage_(0) {
   setAnchorPoint({0.5f, 0.5f});
@@ -30,11 +34,17 @@ void ProgressBar::setSprite(Sprite* sprite) {
   syncSize();
 }
 
-void ProgressBar::syncSize() { setContentSize(sprite_ ? sprite_->contentSize() : Size()); }
+void ProgressBar::syncSize() {
+  setContentSize(sprite_ ? sprite_->contentSize() : Size());
+}
 
-void ProgressBar::setMidpoint(Vec2 midpoint) { midpoint_ = clamp01(midpoint); }
+void ProgressBar::setMidpoint(Vec2 midpoint) {
+  midpoint_ = clamp01(midpoint);
+}
 
-void ProgressBar::setBarChangeRate(Vec2 rate) { rate_ = clamp01(rate); }
+void ProgressBar::setBarChangeRate(Vec2 rate) {
+  rate_ = clamp01(rate);
+}
 
 void ProgressBar::setPercentage(float percentage) {
   // NaN counts as empty.

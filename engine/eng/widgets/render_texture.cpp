@@ -10,7 +10,9 @@
 
 namespace eng {
 
-RenderTexture* RenderTexture::create(int width, int height) { return createObject<RenderTexture>(width, height); }
+RenderTexture* RenderTexture::create(int width, int height) {
+  return createObject<RenderTexture>(width, height);
+}
 
 RenderTexture::RenderTexture() : width_(0), height_(0), drawing_(false), sprite_(nullptr) {}
 

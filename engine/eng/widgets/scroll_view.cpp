@@ -63,9 +63,13 @@ ScrollView::ScrollView()
       touchId_(-1),
       delegate_(nullptr) {}
 
-ScrollView::~ScrollView() { unregisterListener(); }
+ScrollView::~ScrollView() {
+  unregisterListener();
+}
 
-bool ScrollView::init() { return initWithViewSize(Size(200, 200)); }
+bool ScrollView::init() {
+  return initWithViewSize(Size(200, 200));
+}
 
 bool ScrollView::initWithViewSize(Size size, Node* container) {
   if (!Layer::init()) return false;
@@ -78,7 +82,9 @@ bool ScrollView::initWithViewSize(Size size, Node* container) {
   return true;
 }
 
-void ScrollView::setViewSize(Size size) { setContentSize(size); }
+void ScrollView::setViewSize(Size size) {
+  setContentSize(size);
+}
 
 void ScrollView::setContainer(Node* container) {
   if (!container || container == container_) return;
@@ -90,7 +96,9 @@ void ScrollView::setContainer(Node* container) {
   Node::addChild(container, 0, container->tag());
 }
 
-void ScrollView::setDirection(Direction direction) { direction_ = direction; }
+void ScrollView::setDirection(Direction direction) {
+  direction_ = direction;
+}
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
   if (animated) {
@@ -115,7 +123,9 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
   runAction(glide_.get());
 }
 
-Vec2 ScrollView::contentOffset() const { return container_ ? container_->position() : Vec2(); }
+Vec2 ScrollView::contentOffset() const {
+  return container_ ? container_->position() : Vec2();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
   if (!container_) return {};
@@ -272,7 +282,8 @@ void ScrollView::endDrag() {
   }
   if (touchMoved_ && velocity_.length() >= kStopSpeed) {
     decelerating_ = true;
-    scheduleKeyed(kDecelerateKey, [this](float dt) { decelerate(dt); }, 0, kRepeatForever, 0);
+    scheduleKeyed(
+        kDecelerateKey, [this](float dt) { decelerate(dt); }, 0, kRepeatForever, 0);
   }
 }
 

@@ -202,7 +202,7 @@ TableViewCell* TableView::cellAtPoint(Vec2 world) const {
   if (!container() || count_ == 0) return nullptr;
   // Cells are found by their span along the axis, whatever their content size.
   Vec2 p = container()->convertToNodeSpace(world);
-  float along = !vertical() ? p.x
+  float along = !vertical()                                 ? p.x
                 : fillOrder_ == VerticalFillOrder::BottomUp ? p.y
                                                             : container()->contentSize().height - p.y;
   if (along < 0 || along >= starts_[count_]) return nullptr;

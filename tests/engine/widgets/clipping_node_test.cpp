@@ -30,9 +30,9 @@ TEST_F(ClippingNodeTest, ShapesAreKeptAsGeometry) {
     Vec2 p;
     bool on;
   };
-  for (const Case& c : {Case{{320, 200}, true}, Case{{640.4f, 390}, true}, Case{{641, 200}, false},
-                        Case{{705, 105}, true}, Case{{712, 100}, false}, Case{{50, 501.5f}, true},
-                        Case{{50, 503}, false}, Case{{101, 500}, false}})
+  for (const Case& c :
+       {Case{{320, 200}, true}, Case{{640.4f, 390}, true}, Case{{641, 200}, false}, Case{{705, 105}, true},
+        Case{{712, 100}, false}, Case{{50, 501.5f}, true}, Case{{50, 503}, false}, Case{{101, 500}, false}})
     EXPECT_EQ(shapes->containsPoint(c.p), c.on) << c.p.x << ", " << c.p.y;
   // Two triangles for the fill, two per border edge, one quad per segment, a fan per dot.
   EXPECT_EQ(shapes->triangles().size(), 3u * (2 + 4 * 2 + 2 + 24));

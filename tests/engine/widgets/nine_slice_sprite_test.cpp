@@ -61,7 +61,8 @@ TEST_F(NineSliceTest, EmptyInsetsStretchTheMiddleThird) {
 }
 
 TEST_F(NineSliceTest, TheNodeStartsAtItsImageSizeAndStretchesToItsPreferredSize) {
-  eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(5, 5, 20, 10)), "barH.png");
+  eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(5, 5, 20, 10)),
+                                                   "barH.png");
   NineSliceSprite* bar = NineSliceSprite::createWithSpriteFrameName("barH.png", Rect(4, 1, 12, 8));
   EXPECT_EQ(bar->contentSize(), Size(20, 10));
   EXPECT_EQ(bar->imageRect(), Rect(0, 0, 20, 10));
