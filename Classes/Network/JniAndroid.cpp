@@ -20,4 +20,7 @@ JniAndroid::JniAndroid() = default;
 
 JniAndroid::~JniAndroid() = default;
 
+void JniAndroid::onBackPressed() {
+  eng::HostSeam::callOnActivity(kActivityClass, "ShowExit", "()V");
+}
 void JniAndroid::ShowFullAdMob() { eng::HostSeam::callOnActivity(kActivityClass, "showFullAd", "()V"); }

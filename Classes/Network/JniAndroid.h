@@ -1,5 +1,5 @@
-// The bridge to the host activity. (The operations the battle calls; the rest of the bridge comes
-// with the online services.)
+// The bridge to the host activity. (The operations the UI kit and the battle call; the rest of
+// the bridge comes with the online services.)
 #pragma once
 
 #include "eng/object.h"
@@ -12,6 +12,9 @@ class JniAndroid : private eng::Object {
   // The bridge; made on the first call.
   static JniAndroid* sharedJniAndroid();
 
+  // Asks the host for its exit prompt ("ShowExit" "()V" on the activity); nothing when the host
+  // lacks it. Keeps no state: every call asks again.
+  void onBackPressed();
   // Asks the host for a full-screen advertisement ("showFullAd" "()V" on the activity); nothing
   // when the host lacks it.
   void ShowFullAdMob();

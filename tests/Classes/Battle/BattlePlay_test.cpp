@@ -1,0 +1,101 @@
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "battle_fixture.h"
+#include "Data/DataStage.h"
+#include "greedy_player.h"
+#include "Popup/ChallengeEndPopup.h"
+#include "Popup/GameEndPopup.h"
+
+namespace tw {
+namespace {
+
+class BattlePlayTest : public BattleTest {
+ protected:
+  struct Outcome {
+    bool ended = false;
+    bool won = false;
+    int turns = 0;
+    double seconds = 0;  // of play, from the start to the end popup
+  };
+  // Sets up stage, then plays it with the greedy player until its end popup opens, at most
+  // `limit` seconds of play.
+  Outcome play(int stage, double limit) {
+    setup()->setSTAGE_NUMBER(stage);
+    game->restartGame();
+    layer = game->getBattleLayer();
+    untilPlaying();
+    GreedyPlayer player(env);
+    GameEndPopup* popup = game->getHudLayer()->getGameEndPopup();
+    Outcome out;
+    const int frames = static_cast<int>(limit * 60);
+    for (int f = 0; f < frames && !popup->isVisible(); ++f) {
+      player.act(game);
+      env.stepFrames(1);
+      out.seconds += kFrame;
+    }
+    out.ended = popup->isVisible();
+    out.won = popup->getSucess();
+    out.turns = setup()->getCURRENT_TURN();
+    return out;
+  }
+  void openScene() {
+    root = eng::Scene::create();
+    game = GameScene::sharedScene();
+    root->addChild(game);
+    env.runScene(root);
+  }
+};
+
+TEST_F(BattlePlayTest, AStageIsPlayedFromSetUpToItsEndByTappingReadyGroups) {
+  writeTables({Row{kWalker, -1}, Row{kTiny, -3}, Row{kRunner, 2}, Row{kWalker, 4}, Row{kTiny, 4}});
+  srand48(21);
+  openScene();
+  const Outcome out = play(1, 300);
+  ASSERT_TRUE(out.ended);
+  EXPECT_TRUE(out.won);
+  EXPECT_EQ(UserData::getInstance()->getKillMonster(kWalker), 2);
+  EXPECT_EQ(UserData::getInstance()->getKillMonster(kTiny), 2);
+  EXPECT_GE(setup()->getCURRENT_SCORE(), setup()->getACHIEVE1_SCORE());
+}
+
+// Every shipped stage, played in order by a player whose level follows the slowest progress of the
+// table ramp (one first-star clear of every stage before): each ends within its limits.
+TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
+  env.useProjectResources();
+  srand48(2026);
+  openScene();
+  const auto start = std::chrono::steady_clock::now();
+  long long experience = 0;
+  int won = 0;
+  for (int stage = 1; stage <= 160; ++stage) {
+    SCOPED_TRACE(stage);
+    UserData::getInstance()->setCurrentExp(static_cast<std::int32_t>(experience));
+    eng::ObjectArray* rows = setup()->getStageInfo(stage);
+    ASSERT_NE(rows, nullptr);
+    // Copied: the set-up builds the rows again.
+    const auto* row = rows->atAs<DataStage>(0);
+    const struct {
+      int missionType, timeLimit, turnLimit;
+    } first{row->missionType, row->timeLimit, row->turnLimit};
+    // A battle with no limit of its own ends at the fence line at the latest.
+    double limit = 1200;
+    if (first.missionType >= 8 && first.missionType <= 10) limit = first.timeLimit * 100.0 + 5;
+    const Outcome out = play(stage, limit);
+    ASSERT_TRUE(out.ended) << "stage " << stage << " did not end";
+    if (first.missionType >= 4 && first.missionType <= 6) {
+      EXPECT_LE(out.turns, first.turnLimit + 1);
+    }
+    won += out.won;
+    const double starSum = setup()->getACHIEVE1_SCORE() / 20.8;
+    experience += static_cast<long long>(std::sqrt(20.8 * (first.missionType == 7 ? starSum / 2 : starSum)));
+    env.clearLog();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("[ greedy ] won %d of 160 stages (%.0f %%), level %d at the end, %.1f s\n", won, won * 100.0 / 160,
+              UserData::getInstance()->getlevel(), seconds);
+}
+
+}  // namespace
+}  // namespace tw
