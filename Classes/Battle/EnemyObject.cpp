@@ -9,6 +9,7 @@
 #include "Data/TableLookup.h"
 #include "Tutorial/TBattleLayer.h"
 #include "eng/actions/actions.h"
+#include "eng/progress_bar.h"
 #include "eng/sprite.h"
 
 namespace {
@@ -34,7 +35,6 @@ EnemyObject::EnemyObject()
       hitMissileTag(0),
       wantedZ(0),
       dying(false),
-      hpBarPercent(100),
       hpBarFrame(kBarFullFrame),
       body(nullptr),
       bossOverlay(nullptr),
@@ -86,7 +86,11 @@ void EnemyObject::createObj() {
     bossOverlay->setSpriteFrame(BattleEffect::frameName(imageFormatText, 18));
   }
   hpBarBack = eng::Sprite::createWithSpriteFrameName(kBarBackFrame);
-  hpBar = eng::Sprite::createWithSpriteFrameName(kBarFullFrame);
+  hpBar = eng::ProgressBar::create(eng::Sprite::createWithSpriteFrameName(kBarFullFrame));
+  hpBar->setType(eng::ProgressBar::Type::Bar);
+  hpBar->setMidpoint(eng::Vec2(0, 0));
+  hpBar->setBarChangeRate(eng::Vec2(1, 0));
+  hpBar->setPercentage(100);
   stunOverlay = eng::Sprite::create();
   elementIcon = eng::Sprite::create();
 }
@@ -101,6 +105,7 @@ void EnemyObject::setObj() {
     actionBoss();
   }
   hpBarBack->setPosition(w / 2, h);
+  hpBar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
   hpBar->setPosition(w / 2, h);
   stunOverlay->setPosition(w / 2, h / 2);
   elementIcon->setPosition(w / 2 + 28, h);
@@ -280,7 +285,7 @@ bool EnemyObject::checkDie() {
 void EnemyObject::displayHpbar() {
   const float full = tableHp();
   data->hpPercent = data->hp / full * 100;
-  hpBarPercent = data->hpPercent;
+  hpBar->setPercentage(data->hpPercent);
 }
 
 void EnemyObject::healEnemy(int amount) {

@@ -9,6 +9,7 @@
 
 namespace eng {
 class Action;
+class ProgressBar;
 class Sprite;
 }  // namespace eng
 
@@ -66,8 +67,8 @@ class EnemyObject : public GameObject {
   int getStunTurns() const { return stunTurns; }
   int getPoisonTurns() const { return poisonTurns; }
   float getPoisonDamage() const { return poisonDamage; }
-  // Fill of the hit-point bar, 0..100, and the bar's frame.
-  float getHpBarPercent() const { return hpBarPercent; }
+  // The hit-point bar (its fill follows the hit points every frame) and the frame it shows.
+  eng::ProgressBar* getHpBar() const { return hpBar; }
   const char* getHpBarFrame() const { return hpBarFrame; }
   eng::Sprite* getBody() const { return body; }
   eng::Sprite* getElementIcon() const { return elementIcon; }
@@ -139,12 +140,11 @@ class EnemyObject : public GameObject {
   int hitMissileTag;
   int wantedZ;
   bool dying;  // the death animation has been started
-  float hpBarPercent;
   const char* hpBarFrame;
   eng::Sprite* body;
   eng::Sprite* bossOverlay;
   eng::Sprite* stunOverlay;
   eng::Sprite* hpBarBack;
-  eng::Sprite* hpBar;
+  eng::ProgressBar* hpBar;
   eng::Sprite* elementIcon;
 };

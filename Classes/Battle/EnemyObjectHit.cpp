@@ -8,6 +8,7 @@
 #include "Data/DataGameSetup.h"
 #include "Tutorial/TGameHudLayer.h"
 #include "eng/actions/actions.h"
+#include "eng/progress_bar.h"
 #include "eng/sprite.h"
 
 namespace {
@@ -73,7 +74,7 @@ bool EnemyObject::onHit(GameObject* other) {
 
 void EnemyObject::setBarFrameByHp() {
   hpBarFrame = data->hp / tableHp() * 100 >= 100 ? kBarFullFrame : kBarHurtFrame;
-  hpBar->setSpriteFrame(hpBarFrame);
+  hpBar->sprite()->setSpriteFrame(hpBarFrame);
 }
 
 void EnemyObject::effectAtCentre(const char* format, int last, float seconds, float scale) {

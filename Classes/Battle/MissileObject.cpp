@@ -11,10 +11,30 @@
 #include "eng/actions/actions.h"
 #include "eng/log.h"
 #include "eng/sprite.h"
+#include "eng/texture.h"
+#include "eng/widgets/particle_batch_node.h"
+#include "eng/widgets/particle_system.h"
 
 namespace {
 // Attack factor by kind 1..10 (index 0 and kinds past 10: no factor).
 constexpr float kAttackFactor[] = {1.0f, 1.1f, 0.55f, 0.7f, 0.8f, 0.7f, 1.5f, 1.0f, 0.7f, 1.5f * 0.5f, 0.0f};
+// Particle files by kind 1..6 and type (cell, square); kind 5 has none, the rocket those of kind 1.
+struct ParticleFiles {
+  const char* cell[2];
+  const char* square[2];
+};
+const ParticleFiles kParticles[] = {
+    {{nullptr, nullptr}, {nullptr, nullptr}},
+    {{"particle/RED.plist", "particle/RED_2.plist"}, {"particle/REDS.plist", "particle/REDS_2.plist"}},
+    {{"particle/BLUE.plist", "particle/BLUE_2.plist"}, {"particle/BLUES.plist", "particle/BLUES_2.plist"}},
+    {{"particle/GREEN.plist", "particle/GREEN_2.plist"}, {"particle/GREENS.plist", "particle/GREENS_2.plist"}},
+    {{"particle/ORANGE.plist", "particle/ORANGE_2.plist"}, {"particle/ORANGES.plist", "particle/ORANGES_2.plist"}},
+    {{nullptr, nullptr}, {nullptr, nullptr}},
+    {{"particle/BLACK.plist", "particle/BLACK_2.plist"}, {"particle/BLACKS.plist", "particle/BLACKS_2.plist"}},
+};
+constexpr int kParticleZ = 2;
+constexpr int kParticleCapacity = 500;
+
 // Trail frames by kind 1..6.
 const char* const kTrailFormat[] = {nullptr,
                                     "puzzle_red_%03d.png",
@@ -156,6 +176,18 @@ void MissileObject::actionEffect() {
     addChild(trail, 1);
     trail->runAction(eng::Sequence::create(BattleEffect::animate("missile_%03d.png", 1, 21, 0.3f, 5),
                                            eng::RemoveSelf::create()));
+  }
+  const int particleKind = kind == kKindRocket ? kKindRed : kind;
+  if (particleKind < kKindRed || particleKind > kKindBlack) return;
+  const ParticleFiles& files = kParticles[particleKind];
+  for (const char* file : missileType == kTypeSquare ? files.square : files.cell) {
+    if (!file) continue;
+    eng::ParticleSystem* system = eng::ParticleSystem::create(file);
+    if (!system) continue;
+    system->setPosition(centre);
+    eng::ParticleBatchNode* batch = eng::ParticleBatchNode::createWithTexture(system->texture(), kParticleCapacity);
+    batch->addChild(system);
+    addChild(batch, kParticleZ);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "Battle/MissileObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/TableLookup.h"
+#include "eng/progress_bar.h"
 #include "eng/sprite.h"
 
 WallObject* WallObject::create(const Json::Value& row) { return createWithRecord<WallObject>(row); }
@@ -14,7 +15,6 @@ WallObject::WallObject()
     : state(kStateNew),
       lastHitTag(-1),
       pictureIndex(1),
-      hpBarPercent(100),
       body(nullptr),
       hpBarBack(nullptr),
       hpBar(nullptr) {}
@@ -38,7 +38,7 @@ float WallObject::maxHp() const { return static_cast<float>(TableLookup::intOf(r
 void WallObject::createObj() {
   body = eng::Sprite::create();
   hpBarBack = eng::Sprite::createWithSpriteFrameName("game_battle_ui_hpbar_001.png");
-  hpBar = eng::Sprite::createWithSpriteFrameName("game_battle_ui_hpbar_002.png");
+  hpBar = eng::ProgressBar::create(eng::Sprite::createWithSpriteFrameName("game_battle_ui_hpbar_002.png"));
   state = kStateStanding;
 }
 
@@ -52,6 +52,10 @@ void WallObject::setObj() {
   showPicture(1);
   hpBarBack->setPosition(37, 0);
   hpBarBack->setVisible(false);
+  hpBar->setType(eng::ProgressBar::Type::Bar);
+  hpBar->setMidpoint(eng::Vec2(0, 0));
+  hpBar->setBarChangeRate(eng::Vec2(1, 0));
+  hpBar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
   hpBar->setPosition(37, 0);
   hpBar->setVisible(false);
 }
@@ -136,7 +140,7 @@ void WallObject::setItemReapair() {
 
 void WallObject::displayHpbar() {
   const float percent = data->hp / maxHp() * 100;
-  hpBarPercent = percent;
+  hpBar->setPercentage(percent);
   const int index = percent >= 100 ? 1 : percent >= 50 ? 2 : percent > 0 ? 3 : 4;
   showPicture(index);
 }

@@ -7,8 +7,9 @@
 #include "eng/ptr.h"
 
 namespace eng {
+class ProgressBar;
 class Sprite;
-}
+}  // namespace eng
 
 class DataFence;
 class MissileObject;
@@ -42,9 +43,9 @@ class WallObject : public GameObject {
   bool isRepairNeed() const;
   int getState() const { return state; }
   DataFence* getDataFence() const { return data.get(); }
-  // Picture 1..4 the body shows, and the bar's fill 0..100.
+  // Picture 1..4 the body shows; the hidden bar, whose fill follows the hit points.
   int getPictureIndex() const { return pictureIndex; }
-  float getHpBarPercent() const { return hpBarPercent; }
+  eng::ProgressBar* getHpBar() const { return hpBar; }
   eng::Sprite* getBody() const { return body; }
   void actionHealEnd() {}
 
@@ -65,8 +66,7 @@ class WallObject : public GameObject {
   int state;
   int lastHitTag;
   int pictureIndex;
-  float hpBarPercent;
   eng::Sprite* body;
   eng::Sprite* hpBarBack;
-  eng::Sprite* hpBar;
+  eng::ProgressBar* hpBar;
 };

@@ -1,4 +1,5 @@
 #include "battle_fixture.h"
+#include "eng/progress_bar.h"
 
 namespace tw {
 namespace {
@@ -73,6 +74,7 @@ TEST_F(FenceTest, PicturesFollowTheHitPoints) {
     wall(0)->getDataFence()->hp = c.hp;
     env.stepFrames(1);
     EXPECT_EQ(wall(0)->getPictureIndex(), c.picture) << c.hp;
+    EXPECT_FLOAT_EQ(wall(0)->getHpBar()->percentage(), c.hp);
   }
 }
 

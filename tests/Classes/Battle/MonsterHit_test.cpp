@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "eng/progress_bar.h"
 #include "eng/sprite.h"
 
 namespace tw {
@@ -90,6 +91,9 @@ TEST_F(MonsterHitTest, OnlyTheLastMissileIsRefused) {
   EXPECT_TRUE(enemy(0)->onHit(b));
   EXPECT_TRUE(enemy(0)->onHit(a));
   EXPECT_FLOAT_EQ(hp(0), 1200 - 30);
+  EXPECT_STREQ(enemy(0)->getHpBarFrame(), "game_battle_ui_hpbar_003.png");
+  env.stepFrames(1);
+  EXPECT_FLOAT_EQ(enemy(0)->getHpBar()->percentage(), 1170.0f / 1200.0f * 100);
 }
 
 TEST_F(MonsterHitTest, AKillingHitMakesItDyingAndAHitOnZeroIsRefused) {
