@@ -17,13 +17,13 @@ ChallengeEndPopup::ChallengeEndPopup() : gameScore(0), showCount(0) {}
 ChallengeEndPopup::~ChallengeEndPopup() = default;
 
 bool ChallengeEndPopup::init() {
-  if (!eng::Layer::init()) return false;
+  if (!LayerPopup::init()) return false;
   setVisible(false);
   return true;
 }
 
 void ChallengeEndPopup::setShow(bool show) {
-  setVisible(show);
+  LayerPopup::setShow(show, true);
   if (show) {
     ++showCount;
     eng::log("ChallengeEndPopup::setShow score %ld", gameScore);

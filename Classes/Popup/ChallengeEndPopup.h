@@ -2,9 +2,9 @@
 // showing. Its panel and ranking come with the stage popups.
 #pragma once
 
-#include "eng/layer.h"
+#include "UI/LayerPopup.h"
 
-class ChallengeEndPopup : public eng::Layer {
+class ChallengeEndPopup : public LayerPopup {
  public:
   // A new hidden popup (autoreleased); null when it cannot be made.
   static ChallengeEndPopup* create();
@@ -14,7 +14,8 @@ class ChallengeEndPopup : public eng::Layer {
 
   // The infinity battle's score.
   void setGameScore(long score) { gameScore = score; }
-  // Opens (true) or closes (false) the popup.
+  using LayerPopup::setShow;
+  // Opens (true) or closes (false) the popup with the popup base's animation and report.
   virtual void setShow(bool show);
 
   long getGameScore() const { return gameScore; }

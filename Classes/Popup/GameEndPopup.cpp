@@ -17,13 +17,13 @@ GameEndPopup::GameEndPopup() : stageNumber(0), gameScore(0), success(false), sho
 GameEndPopup::~GameEndPopup() = default;
 
 bool GameEndPopup::init() {
-  if (!eng::Layer::init()) return false;
+  if (!LayerPopup::init()) return false;
   setVisible(false);
   return true;
 }
 
 void GameEndPopup::setShow(bool show) {
-  setVisible(show);
+  LayerPopup::setShow(show, true);
   if (show) {
     ++showCount;
     eng::log("GameEndPopup::setShow stage %d score %ld %s", stageNumber, gameScore, success ? "clear" : "fail");

@@ -2,9 +2,9 @@
 // given, and its showing. Its panels, rewards and buttons come with the stage popups.
 #pragma once
 
-#include "eng/layer.h"
+#include "UI/LayerPopup.h"
 
-class GameEndPopup : public eng::Layer {
+class GameEndPopup : public LayerPopup {
  public:
   // A new hidden popup (autoreleased); null when it cannot be made.
   static GameEndPopup* create();
@@ -18,7 +18,8 @@ class GameEndPopup : public eng::Layer {
   void setGameScore(long score) { gameScore = score; }
   // Whether the stage was won.
   void setSucess(bool win) { success = win; }
-  // Opens (true) or closes (false) the popup.
+  using LayerPopup::setShow;
+  // Opens (true) or closes (false) the popup with the popup base's animation and report.
   virtual void setShow(bool show);
 
   int getStageNumber() const { return stageNumber; }
