@@ -4,6 +4,7 @@
 #include "Popup/ChallengeEndPopup.h"
 #include "Popup/GameEndPopup.h"
 #include "Puzzle/PuzzleLayer.h"
+#include "Scene/LoadingScene.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 
@@ -236,6 +237,26 @@ TEST_F(BattleSceneTest, ARestartBuildsANewBattleFromZero) {
   EXPECT_EQ(game->getBattleLayer()->getMissiles()->count(), 0u);
   untilPlaying();
   EXPECT_TRUE(game->isPlaying());
+}
+
+TEST_F(BattleSceneTest, TheLoadingSceneHandsOverToABattleOfItsOption) {
+  struct Case {
+    int option;
+    bool infinity;
+  };
+  env.writeResource("Data/data_infinity.json",
+                    R"([{"INFINITY_PERIOD":1,"INFINITY_MONSTER_NO":5,"INFINITY_MONSTER_CNT":2}])");
+  for (const Case& c : {Case{1, false}, Case{2, true}}) {
+    setup()->setSTAGE_NUMBER(1);
+    env.runScene(LoadingScene::scene(LoadingScene::kTargetBattle, c.option, 0));
+    env.stepSeconds(1.2);
+    game = GameScene::sharedScene();
+    ASSERT_NE(game->getBattleLayer(), nullptr);
+    EXPECT_EQ(game->getInfiniteMode(), c.infinity);
+    EXPECT_EQ(game->parent(), eng::Director::instance().runningScene());
+    untilPlaying();
+    EXPECT_TRUE(game->isPlaying());
+  }
 }
 
 TEST_F(BattleSceneTest, RocketBannerThenARocketUpTheLane) {
