@@ -70,13 +70,17 @@ class Scheduler {
     double due;
     std::uint64_t seq;
     bool runnable;  // neither dead nor paused
+    Object* target;
     std::unique_ptr<Timer> timer;
   };
   struct DueTimer {
     double due;
     std::uint64_t seq;
     Timer* timer;
+    Object* target;
   };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  Update* updateOf(const TargetEntries& e);
   // Copies a timer's due time and state into its slot after any change.
   void sync(Timer* t);
   TargetEntries* entriesFor(const Object* target) const;
@@ -94,7 +98,8 @@ class Scheduler {
   Update* callingUpdate_ = nullptr;
   std::vector<DueTimer> dueScratch_;
   std::vector<Slot> timers_;
-  std::vector<std::unique_ptr<Update>> updates_;
+  std::vector<Update> updates_;
+  std::vector<Update> newUpdates_;  // scheduled during the update pass
   std::unordered_map<const Object*, std::unique_ptr<TargetEntries>> targets_;
   bool runningTimers_ = false;
   bool runningUpdates_ = false;
