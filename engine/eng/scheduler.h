@@ -31,7 +31,8 @@ class Scheduler {
   // Timer under (target, key): fn(dt) every `interval` seconds (0: every frame), `repeat` extra
   // times after the first (kRepeatForever: for ever), the first call `delay` seconds from now (or
   // `interval` when delay is 0). dt is the running time since the timer's previous call.
-  // Scheduling an existing (target, key) updates that timer; there is never a second one.
+  // Scheduling an existing (target, key) updates that timer; there is never a second one. A timer
+  // made during a frame is first due in a later frame (its first dt is never 0).
   void schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
                 unsigned repeat, float delay, bool paused);
   // Removes the timer under (target, key) (also from inside its own call).
