@@ -4,6 +4,7 @@
 
 #include "eng/action.h"
 #include "eng/node.h"
+#include "eng/record_pool.h"
 
 namespace eng {
 
@@ -15,12 +16,27 @@ struct ActionManager::Entry {
 };
 
 struct ActionManager::TargetActions {
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
+  static RecordPool<TargetActions>& pool();
   Node* target;
   std::vector<Entry> actions;
   bool paused = false;
   bool dead = false;
   std::size_t live = 0;
 };
+
+RecordPool<ActionManager::TargetActions>& ActionManager::TargetActions::pool() {
+  static RecordPool<TargetActions> records;
+  return records;
+}
+
+void* ActionManager::TargetActions::operator new(std::size_t size) {
+  (void)size;
+  return pool().take();
+}
+
+void ActionManager::TargetActions::operator delete(void* p) { pool().give(p); }
 
 ActionManager::ActionManager() = default;
 

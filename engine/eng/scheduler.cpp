@@ -1,8 +1,10 @@
 #include "eng/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "eng/object.h"
+#include "eng/record_pool.h"
 
 namespace eng {
 
@@ -15,8 +17,12 @@ constexpr double kDueSlack = 1e-6;
 constexpr std::size_t kPrefetchAhead = 16;
 }  // namespace
 
+
 // Hot fields first: the due scan of every frame reads the first cache line only.
 struct Scheduler::Timer {
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
+  static RecordPool<Timer>& pool();
   double due = 0;            // scheduler time of the next call
   std::uint64_t seq = 0;
   bool dead = false;
@@ -52,6 +58,18 @@ struct Scheduler::TargetEntries {
   bool updateIsNew = false;
   bool paused = false;
 };
+
+RecordPool<Scheduler::Timer>& Scheduler::Timer::pool() {
+  static RecordPool<Timer> records;
+  return records;
+}
+
+void* Scheduler::Timer::operator new(std::size_t size) {
+  (void)size;
+  return pool().take();
+}
+
+void Scheduler::Timer::operator delete(void* p) { pool().give(p); }
 
 inline void Scheduler::sync(Timer* t) {
   Slot& slot = timers_[t->slot];
