@@ -27,8 +27,10 @@ GlRenderer::GlRenderer()
       indexBuffer_(0),
       batchTexture_(0),
       batchProgram_(nullptr),
+      batchUniforms_(0),
       boundTexture_(0),
       boundProgram_(nullptr),
+      boundUniforms_(0),
       stateKnown_(false),
       projection_{},
       clear_{0, 0, 0, 1},
@@ -201,12 +203,14 @@ void GlRenderer::drawQuads(unsigned texture, const Quad* quads, std::size_t coun
   const ShaderProgram* chosen = program ? program : (texture ? textureProgram_.get() : colorProgram_.get());
   if (!chosen) return;
   // A batch only grows while the state stays the same, so drawing order is kept.
-  if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || chosen != batchProgram_)) {
+  if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || chosen != batchProgram_ ||
+                             chosen->uniformVersion() != batchUniforms_)) {
     drawBatch();
   }
   batchTexture_ = texture;
   batchBlend_ = blend;
   batchProgram_ = chosen;
+  batchUniforms_ = chosen->uniformVersion();
   bool premultiply = blend.expectsPremultiplied();
   for (std::size_t i = 0; i < count; ++i) {
     if (vertices_.size() >= kMaxBatchQuads * 4) drawBatch();
@@ -225,11 +229,13 @@ void GlRenderer::drawQuads(unsigned texture, const Quad* quads, std::size_t coun
 }
 
 void GlRenderer::applyState() {
-  if (!stateKnown_ || boundProgram_ != batchProgram_) {
+  if (!stateKnown_ || boundProgram_ != batchProgram_ || boundUniforms_ != batchUniforms_) {
     glUseProgram(batchProgram_->glName());
     if (batchProgram_->mvpLocation() >= 0) glUniformMatrix4fv(batchProgram_->mvpLocation(), 1, GL_FALSE, projection_);
     if (batchProgram_->textureLocation() >= 0) glUniform1i(batchProgram_->textureLocation(), 0);
+    batchProgram_->applyUniforms();
     boundProgram_ = batchProgram_;
+    boundUniforms_ = batchUniforms_;
   }
   if (!stateKnown_ || boundTexture_ != batchTexture_) {
     glActiveTexture(GL_TEXTURE0);

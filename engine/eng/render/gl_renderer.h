@@ -87,10 +87,12 @@ class GlRenderer : public Renderer {
   unsigned batchTexture_;
   BlendFunc batchBlend_;
   const ShaderProgram* batchProgram_;
+  std::uint64_t batchUniforms_;
   // GL state last set, so unchanged state is not set again.
   unsigned boundTexture_;
   BlendFunc boundBlend_;
   const ShaderProgram* boundProgram_;
+  std::uint64_t boundUniforms_;
   bool stateKnown_;
   float projection_[16];
   Color4F clear_;

@@ -192,6 +192,31 @@ gl_FragColor = vec4(g, g, g, c.a); })";
   eng::deleteTexture(red);
 }
 
+TEST_F(RendererTest, UniformValuesApplyToTheQuadsDrawnAfterThem) {
+  const std::string vsh = R"(attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color;
+uniform mat4 u_mvp; void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); })";
+  const std::string fsh = "precision mediump float; uniform vec4 u_tint; void main() { gl_FragColor = u_tint; }";
+  env.writeResource("tint.vsh", vsh);
+  env.writeResource("tint.fsh", fsh);
+  eng::ShaderProgram* tint = renderer->loadProgram("tint.vsh", "tint.fsh");
+  ASSERT_NE(tint, renderer->textureProgram());
+  unsigned white = eng::uploadTexture(solid(1, 1, {255, 255, 255, 255}));
+  renderer->beginFrame();
+  tint->setUniform("u_tint", 1, 0, 0, 1);
+  Quad left = quad(0, 0, 320, 960);
+  renderer->drawQuads(white, &left, 1, eng::BlendFunc::alphaPremultiplied(), tint);
+  tint->setUniform("u_tint", 0, 1, 0, 1);
+  Quad right = quad(320, 0, 320, 960);
+  renderer->drawQuads(white, &right, 1, eng::BlendFunc::alphaPremultiplied(), tint);
+  tint->setUniform("u_absent", 1);  // ignored
+  renderer->endFrame();
+  eng::Image frame = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(frame, {100, 500}), {255, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(frame, {500, 500}), {0, 255, 0, 255}));
+  EXPECT_EQ(renderer->drawCalls(), 2u) << "a new value ends the batch";
+  eng::deleteTexture(white);
+}
+
 TEST_F(RendererTest, FrameSavedAsPngReadsBackTheSame) {
   sceneWith({{layer({10, 200, 30, 255}, 0, 0, 320, 960), 0}});
   drawFrame();
