@@ -209,8 +209,11 @@ void GlRenderer::drawQuads(unsigned texture, const Quad* quads, std::size_t coun
   }
   batchTexture_ = texture;
   batchBlend_ = blend;
-  batchProgram_ = chosen;
-  batchUniforms_ = chosen->uniformVersion();
+  if (vertices_.empty()) {
+    batchProgram_ = chosen;
+    batchUniforms_ = chosen->uniformVersion();
+    batchValues_ = chosen->uniformValues();
+  }
   bool premultiply = blend.expectsPremultiplied();
   for (std::size_t i = 0; i < count; ++i) {
     if (vertices_.size() >= kMaxBatchQuads * 4) drawBatch();
@@ -233,7 +236,7 @@ void GlRenderer::applyState() {
     glUseProgram(batchProgram_->glName());
     if (batchProgram_->mvpLocation() >= 0) glUniformMatrix4fv(batchProgram_->mvpLocation(), 1, GL_FALSE, projection_);
     if (batchProgram_->textureLocation() >= 0) glUniform1i(batchProgram_->textureLocation(), 0);
-    batchProgram_->applyUniforms();
+    ShaderProgram::applyUniforms(batchValues_);
     boundProgram_ = batchProgram_;
     boundUniforms_ = batchUniforms_;
   }

@@ -88,6 +88,8 @@ class GlRenderer : public Renderer {
   BlendFunc batchBlend_;
   const ShaderProgram* batchProgram_;
   std::uint64_t batchUniforms_;
+  // The batch program's uniform values when the batch began (later changes start a new batch).
+  std::vector<ShaderProgram::Value> batchValues_;
   // GL state last set, so unchanged state is not set again.
   unsigned boundTexture_;
   BlendFunc boundBlend_;

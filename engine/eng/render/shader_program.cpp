@@ -108,8 +108,8 @@ void ShaderProgram::setUniform(const std::string& uniform, float x, float y, flo
   store(uniform, 4, v);
 }
 
-void ShaderProgram::applyUniforms() const {
-  for (const Value& e : values_) {
+void ShaderProgram::applyUniforms(const std::vector<Value>& values) {
+  for (const Value& e : values) {
     if (e.count == 1) glUniform1f(e.location, e.v[0]);
     if (e.count == 2) glUniform2f(e.location, e.v[0], e.v[1]);
     if (e.count == 4) glUniform4f(e.location, e.v[0], e.v[1], e.v[2], e.v[3]);
