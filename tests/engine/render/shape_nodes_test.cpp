@@ -11,6 +11,7 @@
 #include "eng/progress_bar.h"
 #include "eng/render_texture.h"
 #include "eng/scene.h"
+#include "eng/scroll_view.h"
 #include "eng/sprite.h"
 #include "engine/render/gl_test.h"
 
@@ -186,6 +187,35 @@ TEST_F(RenderTextureTest, NodesDrawnIntoItShowUprightThroughItsSprite) {
   EXPECT_TRUE(tw::near(pixelAt(f, {150, 200}), {0, 0, 0, 255}));
   EXPECT_TRUE(tw::near(pixelAt(f, {300, 120}), {0, 0, 0, 255}));
   EXPECT_TRUE(tw::near(pixelAt(f, {50, 50}), {0, 0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+class ScrollViewDrawingTest : public tw::GlTest {};
+
+TEST_F(ScrollViewDrawingTest, ContentShowsOnlyInsideTheViewAtItsOffset) {
+  eng::ScrollView* v = eng::ScrollView::create({200, 200});
+  v->setContentSize({200, 1000});
+  v->setPosition(100, 100);
+  // Content: red below y = 100, green above.
+  v->addChild(eng::ColorLayer::create({255, 0, 0, 255}, 200, 100));
+  auto* green = eng::ColorLayer::create({0, 255, 0, 255}, 200, 900);
+  green->setPosition(0, 100);
+  v->addChild(green);
+  auto* scene = eng::Scene::create();
+  scene->addChild(v);
+  env.runScene(scene);
+  eng::Image f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 150}), {255, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 250}), {0, 255, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 350}), {0, 0, 0, 255})) << "clipped above the view";
+  v->setContentOffset({0, -100});
+  env.stepFrames(1);
+  f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 150}), {0, 255, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 90}), {0, 0, 0, 255})) << "clipped below the view";
 }
 
 }  // namespace
