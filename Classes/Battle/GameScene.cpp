@@ -60,7 +60,12 @@ void GameScene::restartGame() {
   playing = false;
   deallocGame();
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
+  setup->initData();
   setup->setCURRENT_TURN(0);
+  setup->setCURRENT_SCORE(0);
+  setup->setACHIEVE1_SCORE(0);
+  setup->setACHIEVE2_SCORE(0);
+  setup->setACHIEVE3_SCORE(0);
   turnInterval = kTurnInterval;
   turnTimer = 0;
   paused = stopTurn = win = ended = false;

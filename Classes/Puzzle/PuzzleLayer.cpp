@@ -164,13 +164,32 @@ void PuzzleLayer::addObjs() {
     for (int r = 0; r < kPuzzleRows; ++r) clipNode->addChild(pieces[r][c]);
 }
 
+template <class Fn>
+void PuzzleLayer::dispatchToPieces(const std::vector<eng::Touch*>& touches, Fn fn) {
+  // A piece's report can fire its group and change the tables while this walk runs: every step
+  // reads its cell afresh, and the piece is held until its own call has returned.
+  eng::Ptr<PuzzleLayer> self(this);
+  for (int c = 0; c < kPuzzleCols; ++c)
+    for (int r = 0; r < kPuzzleRows; ++r) {
+      eng::Ptr<PuzzlePiece> piece(pieces[r][c]);
+      fn(piece.get(), touches);
+    }
+}
+
 // ---- Display ---------------------------------------------------------------------------------
 
 void PuzzleLayer::showPuzzle(bool show) {
-  if (show)
+  if (show) {
     resume();
-  else
+  } else {
     pause();
+    // A paused board hears no more of the finger it followed: that gesture ends here, committing
+    // nothing, so the next touch is taken.
+    if (followedTouchId >= 0) {
+      followedTouchId = -1;
+      dispatchToPieces({}, [](PuzzlePiece* p, const std::vector<eng::Touch*>& l) { p->touchesCancelled(l); });
+    }
+  }
   shown = show;
   for (auto& line : pieces)
     for (PuzzlePiece* piece : line) piece->setVisible(show);
@@ -243,18 +262,6 @@ eng::Touch* PuzzleLayer::followedTouch(const std::vector<eng::Touch*>& touches) 
   for (eng::Touch* t : touches)
     if (t->id() == followedTouchId) return t;
   return nullptr;
-}
-
-template <class Fn>
-void PuzzleLayer::dispatchToPieces(const std::vector<eng::Touch*>& touches, Fn fn) {
-  // A piece's report can fire its group and change the tables while this walk runs: every step
-  // reads its cell afresh, and the piece is held until its own call has returned.
-  eng::Ptr<PuzzleLayer> self(this);
-  for (int c = 0; c < kPuzzleCols; ++c)
-    for (int r = 0; r < kPuzzleRows; ++r) {
-      eng::Ptr<PuzzlePiece> piece(pieces[r][c]);
-      fn(piece.get(), touches);
-    }
 }
 
 void PuzzleLayer::touchesBegan(const std::vector<eng::Touch*>& touches) {

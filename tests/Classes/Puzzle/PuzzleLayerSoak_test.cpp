@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "PuzzleBoardFixture.h"
+#include "puzzle_board_fixture.h"
 
 namespace tw {
 namespace {
@@ -33,10 +33,13 @@ TEST_F(PuzzleBoardTest, TenThousandRandomSwapsAndTapsKeepTheInvariants) {
       env.touchMoved(p + d * 0.5f);
       env.stepFrames(1, kDt);
       env.touchMoved(p + d);
+      const bool hide = roll(30) == 0;  // the HUD covers the board in the middle of a drag
+      if (hide) board->showPuzzle(false);
       if (roll(15) == 0)
         env.touchCancelled(p + d);
       else
         env.touchEnded(p + d);
+      if (hide) board->showPuzzle(true);
       ++swaps;
     } else if (what < 18) {
       // A tap on a ready piece when there is one, else anywhere.

@@ -1,10 +1,11 @@
+#include "Puzzle/PuzzleLayer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "Puzzle/PuzzleLayer.h"
-#include "PuzzleBoardFixture.h"
+#include "puzzle_board_fixture.h"
 
 namespace tw {
 namespace {
@@ -557,6 +558,33 @@ TEST_F(PuzzleBoardTest, StageNumberPicksTheSheetEveryTwentyStages) {
     EXPECT_EQ(env.logCount("\"Game/play_stage_0" + n + ".plist\""), 1);
     EXPECT_EQ(env.logCount("\"game_stage_bg_00" + n + "_003.png\""), k.firstOfSheet ? 1 : 0);
   }
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(PuzzleBoardTest, HidingTheBoardEndsTheGestureInProgress) {
+  UserData::getInstance()->setgamemode(1);
+  build(1);
+  layout({".......", ".......", ".......", ".......", "12....."});
+  PuzzlePiece* red = piece(0, 0);
+  PuzzlePiece* blue = piece(1, 0);
+  env.touchBegan(centre(0, 0));
+  env.touchMoved(centre(0, 0) + eng::Vec2(40, 0));
+  env.stepFrames(10);
+  board->showPuzzle(false);  // the release below never reaches the paused board
+  env.touchEnded(centre(0, 0) + eng::Vec2(40, 0));
+  board->showPuzzle(true);
+  EXPECT_TRUE(blue->isAtHome());
+  EXPECT_EQ(red->position(), PuzzlePiece::getPiecePoint(0, 0));
+  EXPECT_EQ(rec.turns, 0);
+  drag(0, 0, 40, 0);  // the next finger is followed
+  EXPECT_EQ(piece(1, 0), red);
+  EXPECT_EQ(rec.turns, 1);
+  expectInvariants();
 }
 
 }  // namespace
