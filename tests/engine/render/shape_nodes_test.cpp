@@ -11,8 +11,8 @@
 #include "eng/progress_bar.h"
 #include "eng/render_texture.h"
 #include "eng/scene.h"
-#include "eng/scroll_view.h"
 #include "eng/sprite.h"
+#include "eng/widgets/scroll_view.h"
 #include "engine/render/gl_test.h"
 
 namespace {
@@ -197,7 +197,7 @@ class ScrollViewDrawingTest : public tw::GlTest {};
 
 TEST_F(ScrollViewDrawingTest, ContentShowsOnlyInsideTheViewAtItsOffset) {
   eng::ScrollView* v = eng::ScrollView::create({200, 200});
-  v->setContentSize({200, 1000});
+  v->container()->setContentSize({200, 1000});
   v->setPosition(100, 100);
   // Content: red below y = 100, green above.
   v->addChild(eng::ColorLayer::create({255, 0, 0, 255}, 200, 100));

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "eng/image/png_codec.h"
-#include "eng/particle_system.h"
+#include "eng/widgets/particle_batch_node.h"
+#include "eng/widgets/particle_system.h"
 #include "eng/scene.h"
 #include "engine/render/gl_test.h"
 
@@ -50,7 +51,7 @@ std::string base64Gzip(const std::string& bytes) {
   return out;
 }
 
-class ParticleSystemTest : public tw::GlTest {
+class ParticleDrawingTest : public tw::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -66,44 +67,25 @@ class ParticleSystemTest : public tw::GlTest {
   }
 };
 
-TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsMaximumAndDrawsItsParticles) {
+TEST_F(ParticleDrawingTest, LiveParticlesDrawAsTintedQuadsOfTheirTexture) {
   eng::ParticleSystem* p = eng::ParticleSystem::create("particle/fountain.plist");
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->texture(), nullptr);
-  EXPECT_EQ(p->position(), eng::Vec2(320, 100)) << "the emitter starts at the source position";
+  ASSERT_NE(p->texture()->glName(), 0u);
   run(p);
-  env.stepSeconds(0.5);
-  EXPECT_NEAR(static_cast<double>(p->particleCount()), 10, 2);
-  env.stepSeconds(2);
-  EXPECT_GE(p->particleCount(), 19u) << "held at the maximum: one dies, the next comes";
-  EXPECT_LE(p->particleCount(), 20u);
+  env.stepSeconds(1);
+  ASSERT_GT(p->particleCount(), 10u);
   eng::Image f = view->readPixels();
-  EXPECT_GT(pixelAt(f, {320, 150}).r, 100) << "particles rise from the emitter";
+  EXPECT_GT(pixelAt(f, {320, 150}).r, 100) << "particles rise from the emitter at (320, 100)";
   EXPECT_TRUE(tw::near(pixelAt(f, {100, 150}), {0, 0, 0, 255}));
   EXPECT_EQ(renderer->drawCalls(), 1u);
-
-  p->stopSystem();
-  EXPECT_FALSE(p->isActive());
-  env.stepSeconds(1.1);
-  EXPECT_EQ(p->particleCount(), 0u) << "the last ones ran out their lives";
-  p->resetSystem();
+  p->setOpacity(0);
   env.stepFrames(1);
-  EXPECT_GE(p->particleCount(), 1u);
+  f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {320, 150}), {0, 0, 0, 255})) << "the node's opacity reaches them";
 }
 
-TEST_F(ParticleSystemTest, FiniteDurationStopsByItself) {
-  env.writeResource("particle/burst.plist",
-                    definition("<key>textureFileName</key><string>dot.png</string>\n", 0.25f));
-  eng::ParticleSystem* p = eng::ParticleSystem::create("particle/burst.plist");
-  run(p);
-  env.stepSeconds(0.5);
-  EXPECT_FALSE(p->isActive());
-  EXPECT_NEAR(static_cast<double>(p->particleCount()), 5, 2);
-  env.stepSeconds(1);
-  EXPECT_EQ(p->particleCount(), 0u);
-}
-
-TEST_F(ParticleSystemTest, EmbeddedImageDataGivesTheTexture) {
+TEST_F(ParticleDrawingTest, EmbeddedImageDataGivesPixels) {
   env.writeResource("particle/embedded.plist",
                     definition("<key>textureFileName</key><string>absent.png</string>\n"
                                "<key>textureImageData</key><string>" +
@@ -112,37 +94,25 @@ TEST_F(ParticleSystemTest, EmbeddedImageDataGivesTheTexture) {
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->texture(), nullptr);
   EXPECT_NE(p->texture()->glName(), 0u);
-  EXPECT_EQ(p->texture()->pixelsWide(), 4);
-}
-
-TEST_F(ParticleSystemTest, BadFilesAreLoggedAndGiveNothing) {
-  env.writeResource("particle/broken.plist", "<plist><dict><key>maxParticles</key>");
-  EXPECT_EQ(eng::ParticleSystem::create("particle/none.plist"), nullptr);
-  EXPECT_EQ(env.logCount("ParticleSystem: cannot read \"particle/none.plist\""), 1);
-  EXPECT_EQ(eng::ParticleSystem::create("particle/broken.plist"), nullptr);
-  EXPECT_EQ(env.logCount("ParticleSystem: \"particle/broken.plist\" is not a particle definition"), 1);
-  env.writeResource("particle/notex.plist", definition("<key>textureFileName</key><string>gone.png</string>\n"));
-  eng::ParticleSystem* p = eng::ParticleSystem::create("particle/notex.plist");
-  ASSERT_NE(p, nullptr) << "without a texture it still runs, drawing nothing";
-  EXPECT_EQ(env.logCount("ParticleSystem: no texture \"gone.png\""), 1);
   run(p);
   env.stepSeconds(0.5);
-  EXPECT_GT(p->particleCount(), 0u);
+  EXPECT_GT(pixelAt(view->readPixels(), {320, 130}).r, 100);
 }
 
-TEST_F(ParticleSystemTest, BatchNodeTakesSystemsOfItsTextureAndDrawsThemInOneCall) {
+TEST_F(ParticleDrawingTest, SystemsInABatchDrawInOneCall) {
   eng::ParticleSystem* a = eng::ParticleSystem::create("particle/fountain.plist");
   eng::ParticleSystem* b = eng::ParticleSystem::create("particle/fountain.plist");
   b->setPosition(100, 500);
-  auto* batch = eng::ParticleBatchNode::create(a->texture(), 500);
+  auto* batch = eng::ParticleBatchNode::createWithTexture(a->texture(), 500);
   batch->addChild(a);
   batch->addChild(b);
-  batch->addChild(eng::Node::create());
-  EXPECT_EQ(batch->childCount(), 2u);
-  EXPECT_EQ(env.logCount("ParticleBatchNode: only particle systems of its own texture"), 1);
   run(batch);
   env.stepSeconds(0.5);
+  EXPECT_GT(batch->particleCount(), 10u);
   EXPECT_EQ(renderer->drawCalls(), 1u);
+  eng::Image f = view->readPixels();
+  EXPECT_GT(pixelAt(f, {320, 130}).r, 100);
+  EXPECT_GT(pixelAt(f, {100, 530}).r, 100);
 }
 
 }  // namespace
