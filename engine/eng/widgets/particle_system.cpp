@@ -293,13 +293,16 @@ Vec2 ParticleSystem::drawPosition(const Particle& particle) const {
 void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
   if (particles_.empty()) return;
   Texture* tex = texture_.get();
-  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture()) tex = batch->texture();
+  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture())
+    tex = batch->texture();
   if (!tex || tex->glName() == 0) return;
   // Textures are premultiplied: a source factor of GL_SRC_ALPHA means GL_ONE for them.
   BlendFunc blend = def_.blend;
   if (blend.src == 0x302) blend.src = 1;
   const std::uint8_t opacity = displayedOpacity();
-  auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto channel = [](float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   std::vector<Quad> quads;
   quads.reserve(particles_.size());
   for (const Particle& p : particles_) {
@@ -307,7 +310,9 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
     const float h = p.size * 0.5f;
     const float r = -p.rotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
-    auto corner = [&](float x, float y) { return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs}); };
+    auto corner = [&](float x, float y) {
+      return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs});
+    };
     const Color4B color{channel(p.color.r), channel(p.color.g), channel(p.color.b),
                         static_cast<std::uint8_t>(channel(p.color.a) * opacity / 255)};
     quads.push_back({{corner(-h, -h), 0, 1, color},

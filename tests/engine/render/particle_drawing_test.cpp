@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "eng/image/png_codec.h"
+#include "eng/scene.h"
 #include "eng/widgets/particle_batch_node.h"
 #include "eng/widgets/particle_system.h"
-#include "eng/scene.h"
 #include "engine/render/gl_test.h"
 
 namespace {
@@ -18,14 +18,14 @@ std::string definition(const std::string& extra, float duration = -1) {
   auto real = [](const char* k, float v) {
     return std::string("<key>") + k + "</key><real>" + std::to_string(v) + "</real>\n";
   };
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" + real("maxParticles", 20) +
-         real("duration", duration) + real("emitterType", 0) + real("angle", 90) + real("speed", 100) +
-         real("particleLifespan", 1) + real("startParticleSize", 40) + real("finishParticleSize", 40) +
-         real("startColorRed", 1) + real("startColorGreen", 1) + real("startColorBlue", 1) +
-         real("startColorAlpha", 1) + real("finishColorRed", 1) + real("finishColorGreen", 1) +
-         real("finishColorBlue", 1) + real("finishColorAlpha", 0) + real("blendFuncSource", 770) +
-         real("blendFuncDestination", 771) + real("sourcePositionx", 320) + real("sourcePositiony", 100) + extra +
-         "</dict></plist>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" +
+         real("maxParticles", 20) + real("duration", duration) + real("emitterType", 0) + real("angle", 90) +
+         real("speed", 100) + real("particleLifespan", 1) + real("startParticleSize", 40) +
+         real("finishParticleSize", 40) + real("startColorRed", 1) + real("startColorGreen", 1) +
+         real("startColorBlue", 1) + real("startColorAlpha", 1) + real("finishColorRed", 1) +
+         real("finishColorGreen", 1) + real("finishColorBlue", 1) + real("finishColorAlpha", 0) +
+         real("blendFuncSource", 770) + real("blendFuncDestination", 771) + real("sourcePositionx", 320) +
+         real("sourcePositiony", 100) + extra + "</dict></plist>\n";
 }
 
 std::string whitePng() {

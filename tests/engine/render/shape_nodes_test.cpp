@@ -74,12 +74,24 @@ TEST_F(ShapeNodesTest, ProgressBarShowsItsPercentageByTypeMidpointAndRate) {
   const std::vector<Case> cases = {
       {"bar from the left at 50", T::Bar, {0, 0}, {1, 0}, 50, {{{270, 480}, kWhite}, {{370, 480}, kBlack}}},
       {"bar upwards at 50", T::Bar, {0, 0}, {0, 1}, 50, {{{320, 430}, kWhite}, {{320, 530}, kBlack}}},
-      {"bar from the middle at 50", T::Bar, {0.5f, 0.5f}, {1, 0}, 50,
+      {"bar from the middle at 50",
+       T::Bar,
+       {0.5f, 0.5f},
+       {1, 0},
+       50,
        {{{320, 480}, kWhite}, {{240, 480}, kBlack}, {{400, 480}, kBlack}}},
       {"clamped above 100", T::Bar, {0, 0}, {1, 0}, 150, {{{400, 480}, kWhite}}},
-      {"radial at 25", T::Radial, {0.5f, 0.5f}, {1, 1}, 25,
+      {"radial at 25",
+       T::Radial,
+       {0.5f, 0.5f},
+       {1, 1},
+       25,
        {{{370, 530}, kWhite}, {{270, 530}, kBlack}, {{370, 430}, kBlack}}},
-      {"radial at 75", T::Radial, {0.5f, 0.5f}, {1, 1}, 75,
+      {"radial at 75",
+       T::Radial,
+       {0.5f, 0.5f},
+       {1, 1},
+       75,
        {{{370, 530}, kWhite}, {{370, 430}, kWhite}, {{270, 430}, kWhite}, {{270, 530}, kBlack}}},
       {"empty", T::Bar, {0, 0}, {1, 0}, 0, {{{270, 480}, kBlack}}},
   };
@@ -89,7 +101,8 @@ TEST_F(ShapeNodesTest, ProgressBarShowsItsPercentageByTypeMidpointAndRate) {
     bar->setBarChangeRate(c.rate);
     bar->setPercentage(c.percent);
     eng::Image f = frame();
-    for (auto& [p, want] : c.probes) EXPECT_TRUE(tw::near(pixelAt(f, p), want)) << c.name << " at " << p.x << "," << p.y;
+    for (auto& [p, want] : c.probes)
+      EXPECT_TRUE(tw::near(pixelAt(f, p), want)) << c.name << " at " << p.x << "," << p.y;
   }
   EXPECT_EQ(bar->percentage(), 0);
 }
