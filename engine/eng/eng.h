@@ -48,6 +48,27 @@
 #include "eng/text_layout.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
+#include "eng/blend_func.h"
+#include "eng/clipping_node.h"
+#include "eng/draw_node.h"
+#include "eng/nine_slice_sprite.h"
+#include "eng/progress_bar.h"
+#include "eng/render_texture.h"
+
+// Pixels: decoding, the GL ES renderer, shader programs.
+#include "eng/image/image.h"
+#include "eng/image/image_decoder.h"
+#include "eng/image/png_codec.h"
+#include "eng/render/gl_renderer.h"
+#include "eng/render/gl_texture.h"
+#include "eng/render/shader_program.h"
+
+// Platforms: the desktop window and loop, the headless view and run, SDL2_mixer sound.
+#include "eng/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "eng/platform/egl_headless/headless_loop.h"
+#include "eng/platform/egl_headless/headless_view.h"
+#include "eng/platform/sdl/desktop_loop.h"
+#include "eng/platform/sdl/sdl_view.h"
 
 // Actions.
 #include "eng/actions/actions.h"
