@@ -39,7 +39,7 @@ std::string frameOf(eng::Node* image) {
 class WarningPopupTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    env.useProjectResources();
+    tw::ui::useShippedResources();
     tw::ui::addUiFrames();
     dialog = WarningPopup::create();
     ASSERT_NE(dialog, nullptr);
