@@ -22,6 +22,7 @@ class LayerView : public eng::ColorLayer {
   // Stores a priority that nothing reads.
   void setShowTouchPriority(int priority) { showTouchPriority = priority; }
   int getShowTouchPriority() const { return showTouchPriority; }
+  // Sets the listener (not owned; null: none).
   void setDelegate(LayerViewDelegate* delegate) { this->delegate = delegate; }
   bool isShown() const { return shown; }
 

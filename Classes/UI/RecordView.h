@@ -21,6 +21,7 @@ class RecordView : public LayerView, public eng::TableViewDataSource, public eng
 
   RecordView();
   ~RecordView() override;
+  // Boxes, tabs, table, labels and the table's bar; not shown, stage -1, show priority -149.
   bool init() override;
   // Shown: the bar back to its start, the first tab selected without a sound,
   // the rank request step scheduled once. Hidden: the table reloaded.
@@ -58,6 +59,7 @@ class RecordView : public LayerView, public eng::TableViewDataSource, public eng
   void scrollViewDidScroll(eng::ScrollView*) override {}
   void scrollViewDidZoom(eng::ScrollView*) override {}
 
+  // The stage last given, and the view's nodes (owned by the tree; the bar may be null).
   int getStage() const { return stage; }
   SpriteToggle* getFirstTab() const { return firstTab; }
   SpriteToggle* getSecondTab() const { return secondTab; }

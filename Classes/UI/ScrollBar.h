@@ -48,6 +48,7 @@ class ScrollBar : public eng::ColorLayer {
   void setCanFadeBar(bool on) { canFade = on; }
   void setFadeDelayTime(float seconds) { fadeDelay = seconds; }
 
+  // Types 1 and 2 are vertical; the bar node and its computed length (design points).
   bool isVertical() const { return type <= 2; }
   eng::NineSliceSprite* getBar() const { return bar; }
   float getBarLength() const { return barLength; }

@@ -44,6 +44,7 @@ class SlidePopup : public eng::ColorLayer {
   // Opens or closes: tab images, then a 0.3 s move to endX or startX at the current y (a slide
   // still running is stopped first). The delegate is not told.
   void setShow(bool open);
+  // The last state given to setShow.
   bool getShow() const { return open; }
   // Tab button's callback: button sound, setShow(!open), then the delegate's onShow.
   void onShow(eng::Object* sender);
@@ -53,6 +54,7 @@ class SlidePopup : public eng::ColorLayer {
   // Do nothing (no close button is made).
   void setTouchPriority(int) {}
   void setClose(const char*, int, int) {}
+  // The tab button (owned by the tab menu).
   MyMenuItemSprite* getTabButton() const { return tabButton; }
 
  private:
