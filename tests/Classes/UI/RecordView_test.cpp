@@ -17,7 +17,7 @@ namespace {
 class RecordViewTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    tw::ui::useShippedResources();
+    env.useProjectResources();
     tw::ui::writeStrings(env, {{155, "No record yet"}});
     tw::ui::addUiFrames();
     view = RecordView::create();

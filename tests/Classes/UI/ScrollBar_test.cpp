@@ -15,7 +15,7 @@ namespace {
 // in a running scene.
 class ScrollBarTest : public tw::EngineTest {
  protected:
-  void SetUp() override { tw::ui::useShippedResources(); }
+  void SetUp() override { env.useProjectResources(); }
   eng::ScrollView* makeView(eng::Size view, eng::Size content, bool vertical = true) {
     eng::Node* container = eng::Layer::create();
     container->setContentSize(content);

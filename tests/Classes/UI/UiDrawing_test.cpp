@@ -98,7 +98,7 @@ constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kClear{0, 0, 0, 0};
 
 TEST_F(UiDrawingTest, BlueAndGreyEffectsRecolourASpriteAndRemoveColorUndoesThem) {
-  tw::ui::useShippedResources();
+  env.useProjectResources();
   eng::Sprite* sprite = flatSprite("red.png", 100, 100, kRed, kRed);
   sprite->setPosition({320, 480});
   run(sprite);
@@ -138,7 +138,7 @@ TEST_F(UiDrawingTest, AMaskedSpriteShowsTheTextureOnlyWhereTheMaskIsOpaque) {
 }
 
 TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
-  tw::ui::useShippedResources();
+  env.useProjectResources();
   // The shared font, so that the texts are drawn too.
   std::ifstream dejavu("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   if (dejavu) env.writeResource("font.ttf", std::string(std::istreambuf_iterator<char>(dejavu), {}));

@@ -10,7 +10,6 @@
 #include "Network/JniAndroid.h"
 #include "eng/audio.h"
 #include "eng/audio_recorder.h"
-#include "eng/file_utils.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/host/native/native_host_object.h"
@@ -18,11 +17,6 @@
 #include "eng/sprite_frame_cache.h"
 
 namespace tw::ui {
-
-// The shipped resources/ folder as a search path (bar images, shader sources, tables).
-inline void useShippedResources() {
-  eng::FileUtils::instance().addSearchPath(std::string(TW_SOURCE_DIR) + "/resources/");
-}
 
 // Registers a frame of w x h points without pixels.
 inline void addFrame(const std::string& name, float w, float h) {

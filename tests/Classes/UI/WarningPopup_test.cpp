@@ -39,7 +39,7 @@ std::string frameOf(eng::Node* image) {
 class WarningPopupTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    tw::ui::useShippedResources();
+    env.useProjectResources();
     tw::ui::addUiFrames();
     dialog = WarningPopup::create();
     ASSERT_NE(dialog, nullptr);
