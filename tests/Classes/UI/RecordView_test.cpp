@@ -117,3 +117,22 @@ TEST_F(RecordViewTest, TheBoxesTabsTableAndLabelsSitWhereTheLayoutPutsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordViewWithoutBarImageTest : public tw::EngineTest {};
+
+TEST_F(RecordViewWithoutBarImageTest, AViewWhoseBarCannotBeMadeWorksWithoutIt) {
+  tw::ui::writeStrings(env, {{155, "No record yet"}});
+  tw::ui::addUiFrames();
+  RecordView* view = RecordView::create();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getScrollBar(), nullptr);
+  EXPECT_EQ(view->getChildByTag(ScrollBar::kTag), nullptr);
+  view->setSatgeNo(1);
+  view->setShow(true);
+  view->setShow(false);
+  EXPECT_EQ(view->getBestScoreLabel()->text(), "No record yet");
+}
+
+}  // namespace
