@@ -3,11 +3,14 @@
 // (normal, pressed), 3 the background, 4 and 5 the open tab.
 #pragma once
 
+#include <vector>
+
 #include "UI/SlidePopupDelegate.h"
 #include "eng/layer.h"
 #include "eng/ptr.h"
 
 namespace eng {
+class Touch;
 class Action;
 class Menu;
 class Sprite;
@@ -30,9 +33,9 @@ class SlidePopup : public eng::ColorLayer {
   // Transparent; the tab button in its menu at z 1; false when the layer fails.
   bool init() override;
   // Do nothing.
-  virtual void touchesBegan() {}
-  virtual void touchesMoved() {}
-  virtual void touchesEnded() {}
+  virtual void touchesBegan(const std::vector<eng::Touch*>&) {}
+  virtual void touchesMoved(const std::vector<eng::Touch*>&) {}
+  virtual void touchesEnded(const std::vector<eng::Touch*>&) {}
 
   // Stores the pattern (the pointer: it must outlive the panel), adds the background and gives the
   // tab its closed images; the panel takes the background's size.
