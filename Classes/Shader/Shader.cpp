@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eng/blend_func.h"
+#include "eng/director.h"
 #include "eng/log.h"
 #include "eng/render/builtin_shaders.h"
 #include "eng/render/shader_program.h"
@@ -99,11 +100,11 @@ void Shader::addGray(eng::Node* node) {
 }
 
 void Shader::removeColor(eng::Node* node) {
-  if (eng::Sprite* sprite = spriteOf(node)) sprite->setShaderProgram(nullptr);
+  if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setShaderProgram(nullptr);
 }
 
 eng::Sprite* Shader::maskedSpriteWithSprite(eng::Sprite* texture, eng::Sprite* mask) {
-  if (!texture || !mask) return nullptr;
+  if (!texture || !mask || !eng::Director::instance().renderer()) return nullptr;
   const eng::Vec2 texturePlace = texture->position();
   const eng::Vec2 maskPlace = mask->position();
   const eng::Size ts = texture->contentSize();
