@@ -71,7 +71,9 @@ void checkGlError(const char* function, int line) {
   if (error != GL_NO_ERROR) eng::log("OpenGL error 0x%04X in %s %s %d\n", error, __FILE__, function, line);
 }
 
+// The node as a sprite, when there is one and a renderer (a current GL context) to build for.
 eng::Sprite* spriteOf(eng::Node* node) {
+  if (!eng::Director::instance().renderer()) return nullptr;
   return dynamic_cast<eng::Sprite*>(node);
 }
 
