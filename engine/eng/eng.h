@@ -1,4 +1,5 @@
-// The engine in one include: every area header, by area.
+// The engine in one include: every area header the game uses, by area (the drawing and window
+// backends under render/ and platform/ are reached through renderer.h and view.h).
 #pragma once
 
 // Core: objects, tree, clock, input, scenes, services.
@@ -29,6 +30,15 @@
 #include "eng/view.h"
 
 // Nodes that draw, and their resources.
+#include "eng/blend_func.h"
+#include "eng/clipping_node.h"
+#include "eng/draw_node.h"
+#include "eng/nine_slice_sprite.h"
+#include "eng/progress_bar.h"
+#include "eng/render_texture.h"
+#include "eng/widgets/particle_batch_node.h"
+#include "eng/widgets/particle_definition.h"
+#include "eng/widgets/particle_system.h"
 #include "eng/bitmap_font.h"
 #include "eng/bitmap_font_cache.h"
 #include "eng/bitmap_label.h"
