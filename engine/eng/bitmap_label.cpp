@@ -14,11 +14,13 @@ BitmapLabel* BitmapLabel::create(const std::string& text, const std::string& fnt
   return createObject<BitmapLabel>(text, fntFile, width, alignment, imageOffset);
 }
 
-BitmapLabel::BitmapLabel() : width_(0), alignment_(TextHAlignment::Left) { setAnchorPoint({0.5f, 0.5f}); }
+BitmapLabel::BitmapLabel() : width_(0), alignment_(TextHAlignment::Left) {
+  setAnchorPoint({0.5f, 0.5f});
+}
 BitmapLabel::~BitmapLabel() = default;
 
-bool BitmapLabel::init(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment,
-                       Vec2 imageOffset) {
+bool BitmapLabel::init(const std::string& text, const std::string& fntFile, float width,
+                       TextHAlignment alignment, Vec2 imageOffset) {
   font_ = BitmapFontCache::instance().font(fntFile);
   if (!font_) return false;
   text_ = text;

@@ -146,15 +146,18 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind) {
     std::unordered_map<const Node*, std::size_t> order;
     std::size_t next = 1;
     if (Scene* scene = Director::instance().runningScene()) numberInDrawOrder(scene, order, next);
-    auto rank = [&](const EventListener* l) {
+    // Each listener's rank is looked up once, not at every comparison.
+    std::vector<std::pair<std::size_t, EventListener*>> ranked;
+    ranked.reserve(graph.size());
+    for (EventListener* l : graph) {
       auto it = order.find(l->node_);
-      return it == order.end() ? 0 : it->second;
-    };
-    // The node drawn on top comes first.
-    std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-      std::size_t ra = rank(a), rb = rank(b);
-      return ra != rb ? ra > rb : a->seq_ < b->seq_;
+      ranked.emplace_back(it == order.end() ? 0 : it->second, l);
+    }
+    // The node drawn on top comes first (registration order breaks ties, so the order is total).
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second->seq_ < b.second->seq_;
     });
+    for (std::size_t i = 0; i < ranked.size(); ++i) graph[i] = ranked[i].second;
   }
   std::vector<EventListener*> out;
   out.reserve(negative.size() + graph.size() + positive.size());

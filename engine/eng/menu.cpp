@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Menu* Menu::create(const std::vector<MenuItem*>& items) { return createObject<Menu>(items); }
+Menu* Menu::create(const std::vector<MenuItem*>& items) {
+  return createObject<Menu>(items);
+}
 
 Menu::Menu() : enabled_(true), touchId_(-1) {}
 
@@ -16,7 +18,9 @@ Menu::~Menu() {
     if (Director* d = Director::current()) d->eventDispatcher().remove(listener_.get());
 }
 
-bool Menu::init() { return init({}); }
+bool Menu::init() {
+  return init({});
+}
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
   if (!Layer::init()) return false;
@@ -48,7 +52,8 @@ void Menu::onEnter() {
     listener_->onTouchEnded = [this](Touch* t) { touchEnded(t); };
     listener_->onTouchCancelled = [this](Touch* t) { touchCancelled(t); };
   }
-  if (!listener_->isRegistered()) Director::instance().eventDispatcher().addWithSceneGraphPriority(listener_.get(), this);
+  if (!listener_->isRegistered())
+    Director::instance().eventDispatcher().addWithSceneGraphPriority(listener_.get(), this);
 }
 
 void Menu::onExit() {

@@ -1,10 +1,9 @@
 #include "eng/property_list.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 namespace eng {
 
@@ -78,8 +77,8 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) 
   }
   if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
     out.type = std::strcmp(name, "string") == 0 ? PlistValue::Type::String
-               : std::strcmp(name, "date") == 0   ? PlistValue::Type::Date
-                                                  : PlistValue::Type::Data;
+               : std::strcmp(name, "date") == 0 ? PlistValue::Type::Date
+                                                : PlistValue::Type::Data;
     out.text = node.text().get();
     return true;
   }

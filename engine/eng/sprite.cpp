@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Sprite* Sprite::create() { return createObject<Sprite>(); }
+Sprite* Sprite::create() {
+  return createObject<Sprite>();
+}
 
 // The create forms below never give null: a missing image or frame leaves an empty sprite.
 Sprite* Sprite::create(const std::string& imageFile) {
@@ -34,7 +36,9 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
   return s;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 Sprite::~Sprite() = default;
 
 bool Sprite::init() {
@@ -114,7 +118,9 @@ void Sprite::setTexture(Texture* texture) {
   setContentSize(whole.size);
 }
 
-Texture* Sprite::texture() const { return texture_.get(); }
+Texture* Sprite::texture() const {
+  return texture_.get();
+}
 
 // Pixels are the GL renderer's: headless runs draw nothing.
 void Sprite::draw(Renderer& renderer, const Transform& world) {

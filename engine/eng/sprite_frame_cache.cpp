@@ -168,8 +168,10 @@ void SpriteFrameCache::load(const std::string& plist, TextureSource source, cons
     std::string file = textureFile;
     if (source == TextureSource::Metadata) {
       const PlistValue* name = metadata ? metadata->find("realTextureFileName") : nullptr;
-      if (!name || !name->isString() || name->text.empty()) name = metadata ? metadata->find("textureFileName") : nullptr;
-      file = name && name->isString() && !name->text.empty() ? folderOf(plist) + name->text : withExtension(plist, ".png");
+      if (!name || !name->isString() || name->text.empty())
+        name = metadata ? metadata->find("textureFileName") : nullptr;
+      file = name && name->isString() && !name->text.empty() ? folderOf(plist) + name->text
+                                                             : withExtension(plist, ".png");
     }
     tex = TextureCache::instance().addImage(file);
   }
@@ -202,7 +204,8 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::frameByName(const std::string& name) {
   auto it = frames_.find(name);
   if (it != frames_.end()) return it->second.frame.get();
-  if (reportedMissing_.insert(name).second) log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
+  if (reportedMissing_.insert(name).second)
+    log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
   return nullptr;
 }
 

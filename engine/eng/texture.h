@@ -18,7 +18,8 @@ class Texture;
 class TextureUploader {
  public:
   virtual ~TextureUploader() = default;
-  // Decodes the image file bytes and uploads them; sets the texture's GL name on success.
+  // Decodes the image file bytes and uploads them; sets the texture's GL name on success. Runs on
+  // the main thread (asynchronous loads read the file on the loader thread and hand its bytes here).
   virtual void upload(Texture& texture, const std::vector<std::uint8_t>& fileBytes) = 0;
   // Frees a GL texture name given out by upload().
   virtual void destroy(unsigned glName) = 0;

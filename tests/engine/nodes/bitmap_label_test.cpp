@@ -1,9 +1,10 @@
+#include "eng/bitmap_label.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "eng/bitmap_font.h"
-#include "eng/bitmap_label.h"
 #include "eng/scene.h"
 #include "eng/testkit/node_search.h"
 #include "support/engine_test.h"

@@ -1,3 +1,5 @@
+#include "eng/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/layer.h"
-#include "eng/menu.h"
 #include "eng/menu_item_sprite.h"
 #include "eng/menu_item_toggle.h"
 #include "eng/scene.h"
@@ -80,19 +81,45 @@ TEST_F(MenuTest, AnItemFiresOnReleaseOverItOnly) {
       {"upper-right edge", none, {{'b', {250, 325}}, {'e', {250, 325}}}, true},
       {"just outside", none, {{'b', {250.5f, 300}}, {'e', {250.5f, 300}}}, false},
       {"released outside", none, {{'b', kCentre}, {'e', kOutside}}, false},
-      {"moved off and back", none, {{'b', kCentre}, {'m', kOutside}, {'m', {160, 280}}, {'e', {160, 280}}}, true},
+      {"moved off and back",
+       none,
+       {{'b', kCentre}, {'m', kOutside}, {'m', {160, 280}}, {'e', {160, 280}}},
+       true},
       {"moved off", none, {{'b', kCentre}, {'m', kOutside}, {'e', kOutside}}, false},
       {"began outside, ended over", none, {{'b', kOutside}, {'e', kCentre}}, false},
       {"cancelled", none, {{'b', kCentre}, {'c', kCentre}}, false},
-      {"item hidden", [](MenuTest& t) { t.item->setVisible(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"item disabled", [](MenuTest& t) { t.item->setEnabled(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"menu hidden", [](MenuTest& t) { t.menu->setVisible(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"ancestor hidden", [](MenuTest& t) { t.holder->setVisible(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"menu disabled", [](MenuTest& t) { t.menu->setEnabled(false); }, {{'b', kCentre}, {'e', kCentre}}, false},
-      {"item scaled up", [](MenuTest& t) { t.item->setScale(2); }, {{'b', {295, 340}}, {'e', {295, 340}}}, true},
-      {"menu moved", [](MenuTest& t) { t.menu->setPosition(100, 0); }, {{'b', {340, 300}}, {'e', {340, 300}}}, true},
-      {"disabled while held", [](MenuTest& t) { t.item->setVisible(true); },
-       {{'b', kCentre}, {'x', kCentre}, {'e', kCentre}}, false},
+      {"item hidden",
+       [](MenuTest& t) { t.item->setVisible(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"item disabled",
+       [](MenuTest& t) { t.item->setEnabled(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"menu hidden",
+       [](MenuTest& t) { t.menu->setVisible(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"ancestor hidden",
+       [](MenuTest& t) { t.holder->setVisible(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"menu disabled",
+       [](MenuTest& t) { t.menu->setEnabled(false); },
+       {{'b', kCentre}, {'e', kCentre}},
+       false},
+      {"item scaled up",
+       [](MenuTest& t) { t.item->setScale(2); },
+       {{'b', {295, 340}}, {'e', {295, 340}}},
+       true},
+      {"menu moved",
+       [](MenuTest& t) { t.menu->setPosition(100, 0); },
+       {{'b', {340, 300}}, {'e', {340, 300}}},
+       true},
+      {"disabled while held",
+       [](MenuTest& t) { t.item->setVisible(true); },
+       {{'b', kCentre}, {'x', kCentre}, {'e', kCentre}},
+       false},
   };
   for (const TouchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +250,12 @@ TEST_F(MenuTest, AToggleAdvancesItsIndexBeforeItsCallback) {
 
 enum class Removal { Item, Menu, MenuParent, ReplaceScene };
 
+struct GoneFlag : eng::Object {
+  explicit GoneFlag(bool* gone) : flag(gone) {}
+  ~GoneFlag() override { *flag = true; }
+  bool* flag;
+};
+
 TEST_F(MenuTest, ACallbackMayRemoveTheItemTheMenuOrTheScene) {
   for (Removal removal : {Removal::Item, Removal::Menu, Removal::MenuParent, Removal::ReplaceScene}) {
     SCOPED_TRACE(static_cast<int>(removal));
@@ -242,11 +275,21 @@ TEST_F(MenuTest, ACallbackMayRemoveTheItemTheMenuOrTheScene) {
       if (removal == Removal::MenuParent) parent->removeFromParent();
       if (removal == Removal::ReplaceScene) Director::instance().replaceScene(eng::Scene::create());
     });
+    // The node the call-back takes away flags its destruction through a user object it holds.
+    bool gone = false;
+    Node* removed = removal == Removal::Item         ? static_cast<Node*>(button)
+                    : removal == Removal::Menu       ? static_cast<Node*>(m)
+                    : removal == Removal::MenuParent ? static_cast<Node*>(parent)
+                                                     : static_cast<Node*>(s);
+    auto* flag = new GoneFlag(&gone);
+    removed->setUserObject(flag);
+    flag->release();
     Director::instance().replaceScene(s);
     env.stepFrames(2);  // the release pool has let go: the tree holds the nodes alone
     env.tap(kCentre);
     EXPECT_EQ(calls, 1);
     env.stepFrames(2);
+    EXPECT_TRUE(gone);
     env.tap(kCentre);
     EXPECT_EQ(calls, 1);
   }

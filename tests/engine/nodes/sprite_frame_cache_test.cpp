@@ -1,3 +1,5 @@
+#include "eng/sprite_frame_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include "eng/ptr.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
-#include "eng/sprite_frame_cache.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
 #include "image_bytes.h"
@@ -95,10 +96,13 @@ TEST_F(SpriteFrameCacheTest, ADamagedSheetRegistersNothingAndLogsOneLine) {
       {"no_frames.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>"},
       {"frames_array.plist", "<plist><dict><key>frames</key><array/></dict></plist>"},
       {"bad_rect.plist",
-       "<plist><dict><key>frames</key><dict><key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
-       "</dict><key>bad.png</key><dict><key>frame</key><string>{{0,0},{four,4}}</string></dict></dict></dict></plist>"},
+       "<plist><dict><key>frames</key><dict><key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</"
+       "string>"
+       "</dict><key>bad.png</key><dict><key>frame</key><string>{{0,0},{four,4}}</string></dict></dict></"
+       "dict></plist>"},
       {"frame_not_dict.plist",
-       "<plist><dict><key>frames</key><dict><key>a.png</key><string>{{0,0},{4,4}}</string></dict></dict></plist>"},
+       "<plist><dict><key>frames</key><dict><key>a.png</key><string>{{0,0},{4,4}}</string></dict></dict></"
+       "plist>"},
       {"odd_format.plist",
        "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>9</integer>"
        "</dict></dict></plist>"},

@@ -1,8 +1,11 @@
+#include "eng/sprite.h"
+
 #include <gtest/gtest.h>
 
+#include "eng/actions/animate.h"
+#include "eng/actions/animation.h"
 #include "eng/ptr.h"
 #include "eng/scene.h"
-#include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
 #include "eng/testkit/node_search.h"
@@ -101,6 +104,30 @@ TEST_F(SpriteTest, TheTestKitFindsSpritesByFrameName) {
   EXPECT_EQ(eng::testkit::findSpriteByFrameName(scene, "gem.png"), nullptr);
   star->setSpriteFrame("coin.png");
   EXPECT_EQ(eng::testkit::findBySpriteFrameName(scene, "coin.png").size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class SpriteAnimationTest : public SpriteTest {};
+
+TEST_F(SpriteAnimationTest, AFrameAnimationShowsSheetFramesAndTheirSizes) {
+  eng::Scene* scene = eng::Scene::create();
+  Sprite* s = Sprite::createWithSpriteFrameName("coin.png");
+  scene->addChild(s);
+  env.runScene(scene);
+  eng::Animation* animation = eng::Animation::create({"star.png", "ghost.png", "coin.png"}, 0.1f);
+  s->runAction(eng::Animate::create(animation));
+  env.stepSeconds(0.05);
+  EXPECT_EQ(s->frameName(), "star.png");
+  EXPECT_EQ(s->contentSize(), Size(30, 10));
+  env.stepSeconds(0.1);  // a missing frame leaves the sprite as it was, with one log line
+  EXPECT_EQ(s->frameName(), "star.png");
+  EXPECT_EQ(env.logCount("ghost.png"), 1);
+  env.stepSeconds(0.2);
+  EXPECT_EQ(s->frameName(), "coin.png");
+  EXPECT_EQ(s->contentSize(), Size(24, 24));
 }
 
 }  // namespace

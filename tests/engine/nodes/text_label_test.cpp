@@ -1,3 +1,5 @@
+#include "eng/text_label.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "eng/scene.h"
 #include "eng/testkit/node_search.h"
-#include "eng/text_label.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -32,7 +33,9 @@ class TextLabelTest : public tw::EngineTest {
   void SetUp() override {
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
   }
-  static Size measure(const std::string& text, float size = 20) { return TextLabel::create(text, kDejaVu, size)->contentSize(); }
+  static Size measure(const std::string& text, float size = 20) {
+    return TextLabel::create(text, kDejaVu, size)->contentSize();
+  }
 };
 
 TEST_F(TextLabelTest, AFittedLabelMeasuresItsText) {
@@ -68,7 +71,8 @@ TEST_F(TextLabelTest, ABoxWrapsTheTextAndIsTheContentSize) {
   const float oneLine = measure(text).width;
   ASSERT_GT(oneLine, 150);
 
-  TextLabel* boxed = TextLabel::create(text, kDejaVu, 20, {150, 200}, TextHAlignment::Center, TextVAlignment::Center);
+  TextLabel* boxed =
+      TextLabel::create(text, kDejaVu, 20, {150, 200}, TextHAlignment::Center, TextVAlignment::Center);
   EXPECT_EQ(boxed->contentSize(), Size(150, 200));
   ASSERT_GE(boxed->layout().lines.size(), 3u);
   for (const eng::LaidLine& line : boxed->layout().lines) EXPECT_LE(line.width, 150);
@@ -76,7 +80,8 @@ TEST_F(TextLabelTest, ABoxWrapsTheTextAndIsTheContentSize) {
   // A width with height 0 wraps and fits the height.
   TextLabel* tall = TextLabel::create(text, kDejaVu, 20, {150, 0});
   EXPECT_EQ(tall->contentSize().width, 150);
-  EXPECT_NEAR(tall->contentSize().height, measure("W").height * static_cast<float>(tall->layout().lines.size()), 1.0f);
+  EXPECT_NEAR(tall->contentSize().height,
+              measure("W").height * static_cast<float>(tall->layout().lines.size()), 1.0f);
 
   // A word wider than the box breaks between its letters.
   TextLabel* narrow = TextLabel::create("WWWWWWWW", kDejaVu, 20, {40, 0});

@@ -1,10 +1,14 @@
+#include "eng/texture_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "eng/file_utils.h"
+#include "eng/reset_hooks.h"
 #include "eng/sprite.h"
 #include "eng/texture.h"
-#include "eng/texture_cache.h"
 #include "image_bytes.h"
 #include "support/engine_test.h"
 
@@ -90,6 +94,60 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsTheOnesAHolderStillUses) {
   EXPECT_NE(again, sprite->texture());
   TextureCache::instance().removeTexture(again);
   EXPECT_EQ(TextureCache::instance().textureCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class TextureCacheAsyncTest : public tw::EngineTest {};
+
+TEST_F(TextureCacheAsyncTest, AsyncLoadsCallBackOnceEachInOrderOfRequestInALaterFrame) {
+  env.writeResource("Map/map_01.png", pngBytes(32, 16));
+  env.writeResource("Map/map_ui_01.pvr.ccz", pvrCczBytes(64, 64));
+  env.writeResource("Map/broken.png", "broken");
+  TextureCache& cache = TextureCache::instance();
+  eng::Texture* early = cache.addImage("Map/map_01.png");
+
+  std::vector<std::pair<std::string, eng::Texture*>> done;
+  auto record = [&done](std::string name) {
+    return [&done, name](eng::Texture* t) { done.emplace_back(name, t); };
+  };
+  cache.addImageAsync("Map/map_ui_01.pvr.ccz", record("pvr"));
+  cache.addImageAsync("Map/missing.png", record("missing"));
+  cache.addImageAsync("Map/map_01.png", record("cached"));
+  cache.addImageAsync("Map/broken.png", record("broken"));
+  cache.addImageAsync("Map/map_ui_01.pvr.ccz", record("pvr again"));
+  cache.waitForAsyncLoads();
+  EXPECT_TRUE(done.empty());  // never inside the request, nor on the loader thread
+
+  env.stepFrames(1);
+  ASSERT_EQ(done.size(), 5u);
+  const char* order[] = {"pvr", "missing", "cached", "broken", "pvr again"};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(done[i].first, order[i]);
+  ASSERT_NE(done[0].second, nullptr);
+  EXPECT_EQ(done[0].second->pixelsWide(), 64);
+  EXPECT_EQ(done[0].second, cache.textureForKey("Map/map_ui_01.pvr.ccz"));
+  EXPECT_EQ(done[4].second, done[0].second);
+  EXPECT_EQ(done[1].second, nullptr);
+  EXPECT_EQ(done[2].second, early);
+  EXPECT_EQ(done[3].second, nullptr);
+  EXPECT_EQ(env.logCount("missing.png"), 1);
+  EXPECT_EQ(env.logCount("broken.png"), 1);
+
+  env.stepFrames(3);
+  EXPECT_EQ(done.size(), 5u);
+}
+
+TEST_F(TextureCacheAsyncTest, RequestsOfADestroyedCacheNeverCallBack) {
+  env.writeResource("a.png", pngBytes(4, 4));
+  int calls = 0;
+  TextureCache::instance().addImageAsync("a.png", [&calls](eng::Texture*) { ++calls; });
+  TextureCache::instance().waitForAsyncLoads();
+  eng::resetAllSingletons();  // the test kit's teardown between tests
+  eng::FileUtils::instance().setResourceRoot(env.resourceRoot());
+  env.stepFrames(2);
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "AppDelegate.h"
+
+#include <optional>
+#include <string>
+
+#include "Data/DeviceDate.h"
+#include "Data/UserData.h"
+#include "Scene/LogoScene.h"
+#include "eng/director.h"
+#include "eng/view.h"
+
+AppDelegate::AppDelegate(AppPlatform* platform) : platform_(platform) {}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  eng::Director& director = eng::Director::instance();
+  if (!director.view() && platform_) {
+    if (eng::View* view = platform_->createView("My Game")) director.setView(view);
+  }
+
+  std::optional<std::string> version = platform_ ? platform_->hostGameVersion() : std::nullopt;
+  UserData* user = UserData::getInstance();
+  if (version) user->gameVersion = *version;
+
+  director.setDisplayStats(false);
+  director.setAnimationInterval(kFrameInterval);
+  // New textures keep the pixel format of their image: the engine's only behaviour.
+  director.setDesignResolution({kDesignWidth, kDesignHeight}, eng::ResolutionPolicy::FixedWidth);
+  director.runWithScene(LogoScene::scene());
+
+  DeviceDate::getInstance()->getLocalTime(false);
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  DeviceDate::getInstance()->getLocalTime(true);
+  eng::Director::instance().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  DeviceDate::getInstance()->getLocalTime(false);
+  eng::Director::instance().startAnimation();
+}

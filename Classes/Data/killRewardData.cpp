@@ -1,0 +1,5 @@
+#include "Data/killRewardData.h"
+
+killRewardData::killRewardData() : monsterNo(0), coins(0) {}
+
+killRewardData::~killRewardData() = default;

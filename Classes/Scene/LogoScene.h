@@ -1,0 +1,16 @@
+// The first scene of the game: the logos and the version check.
+#pragma once
+
+#include "eng/layer.h"
+#include "eng/scene.h"
+
+class LogoScene : public eng::Layer {
+ public:
+  // A new scene holding a new logo screen layer.
+  static eng::Scene* scene();
+  // A new autoreleased logo screen layer.
+  static LogoScene* create();
+
+  LogoScene();
+  bool init() override;
+};

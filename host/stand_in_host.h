@@ -1,0 +1,61 @@
+// The desktop game's stand-in for the Java host activity: handlers on the host seam's native
+// backend under the activity's class path, names and signatures. Like a device, it gives its
+// answers (purchase, log-in, backup upload) later and on a thread of its own, through the game's
+// native entry points (JniEntryPoints).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eng/host/host_types.h"
+
+class StandInHost {
+ public:
+  static constexpr const char* kActivityClass = "com/velmora/tumbleward/AppActivity";
+
+  struct Settings {
+    // What "getGameVersion" returns.
+    std::string gameVersion;
+    // The user id the social log-in answers with.
+    std::string userId;
+  };
+  // Settings from the environment: TUMBLEWARD_GAME_VERSION (default "1.0.0") and
+  // TUMBLEWARD_USER_ID (default "standin-user").
+  static Settings settingsFromEnvironment();
+
+  // Registers the activity's methods on HostSeam::native() and starts the answer thread.
+  explicit StandInHost(Settings settings);
+  // Unregisters the methods, drops answers not given yet and joins the answer thread.
+  ~StandInHost();
+  StandInHost(const StandInHost&) = delete;
+  StandInHost& operator=(const StandInHost&) = delete;
+
+  // Runs fn on the stand-in's answer thread, after every answer queued before it.
+  void answer(std::function<void()> fn);
+  // Blocks until every answer queued so far has been given (tests, orderly exit).
+  void waitForAnswers();
+  const Settings& settings() const { return settings_; }
+
+ private:
+  void registerMethods();
+  void run();
+
+  Settings settings_;
+  std::shared_ptr<eng::HostObject> activity_;
+  std::vector<eng::HostMethod> registered_;
+  std::uint64_t orders_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable drained_;
+  std::deque<std::function<void()>> answers_;
+  bool answering_;
+  bool stopping_;
+  std::thread thread_;
+};

@@ -1,0 +1,127 @@
+#include "stand_in_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Network/JniEntryPoints.h"
+#include "eng/host/host_seam.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using eng::HostSeam;
+
+constexpr const char* kActivity = StandInHost::kActivityClass;
+
+struct Answer {
+  std::string what;
+  std::thread::id thread;
+};
+
+class StandInHostTest : public tw::EngineTest {
+ protected:
+  void SetUp() override {
+    auto record = [this](std::string what) {
+      std::lock_guard<std::mutex> lock(mutex);
+      answers.push_back({std::move(what), std::this_thread::get_id()});
+    };
+    JniEntryPoints::setReciveBuyItemHandler(
+        [record](const std::string& p, const std::string& o) { record("buy " + p + " " + o); });
+    JniEntryPoints::setSetUserIdHandler([record](const std::string& id) { record("user " + id); });
+    JniEntryPoints::setReciveBackupSuccessHandler([record](const std::string& r) { record("backup " + r); });
+  }
+
+  StandInHost host{{"2.4.1", "user-77"}};
+  std::mutex mutex;
+  std::vector<Answer> answers;
+};
+
+TEST_F(StandInHostTest, GameVersionComesFromTheActivityObject) {
+  // The start-up call: "activityPointer" first, then "getGameVersion" on what it returned.
+  eng::HostResult activity = HostSeam::callStatic(kActivity, "activityPointer", "()Ljava/lang/Object;");
+  ASSERT_TRUE(activity.ok() && activity.object);
+  eng::HostResult version =
+      HostSeam::callMethod(activity.object, kActivity, "getGameVersion", "()Ljava/lang/String;");
+  ASSERT_TRUE(version.ok());
+  EXPECT_EQ(version.text, "2.4.1");
+}
+
+TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
+  std::string backup = env.writablePath() + "userbackup.dat";
+  std::ofstream(backup) << "1\n2\n";
+  HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
+  HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("fullkey")});
+  HostSeam::callOnActivity(kActivity, "onFacebookLogin", "()V");
+  HostSeam::callOnActivity(
+      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+      {std::string("http://server/ZVR/player_backup.php"), backup, std::string("user-77")});
+  HostSeam::callOnActivity(
+      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+      {std::string("http://server/ZVR/player_backup.php"), backup + ".gone", std::string("user-77")});
+  host.waitForAnswers();
+  std::lock_guard<std::mutex> lock(mutex);
+  std::vector<std::string> seen;
+  for (const Answer& a : answers) {
+    seen.push_back(a.what);
+    EXPECT_NE(a.thread, std::this_thread::get_id()) << a.what;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"buy item5 standin-order-1", "buy fullkey standin-order-2",
+                                            "user user-77", "backup 0", "backup 1"}));
+}
+
+TEST_F(StandInHostTest, EveryAppActivityMethodOfTheBridgeIsThere) {
+  struct Method {
+    const char* name;
+    const char* signature;
+    bool isStatic;
+  };
+  const Method methods[] = {
+      {"activityPointer", "()Ljava/lang/Object;", true},
+      {"getGameVersion", "()Ljava/lang/String;", false},
+      {"onFacebookLogin", "()V", false},
+      {"Buy", "(Ljava/lang/String;)V", false},
+      {"onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", false},
+      {"showUpdate", "()V", false},
+      {"ShowExit", "()V", false},
+      {"showAd", "()V", false},
+      {"hideAd", "()V", false},
+      {"showFullAd", "()V", false},
+      {"getOSversion", "()Ljava/lang/String;", true},
+      {"getDeviceName", "()Ljava/lang/String;", true},
+      {"showReview", "()V", true},
+      {"showExit", "()V", true},
+  };
+  for (const Method& m : methods) {
+    SCOPED_TRACE(m.name);
+    EXPECT_TRUE(m.isStatic ? HostSeam::hasStatic(kActivity, m.name, m.signature)
+                           : HostSeam::hasMethod(kActivity, m.name, m.signature));
+  }
+  EXPECT_TRUE(HostSeam::callStatic(kActivity, "getOSversion", "()Ljava/lang/String;").text.has_value());
+  HostSeam::callOnActivity(kActivity, "hideAd", "()V");
+  EXPECT_EQ(env.logCount("stand-in host: hideAd"), 1);
+}
+
+TEST_F(StandInHostTest, LeavingUnregistersItsMethods) {
+  { StandInHost second{{"x", "y"}}; }
+  EXPECT_FALSE(HostSeam::hasStatic(kActivity, "activityPointer", "()Ljava/lang/Object;"));
+}
+
+TEST(StandInHostSettings, ReadFromTheEnvironmentWithDefaults) {
+  ::unsetenv("TUMBLEWARD_GAME_VERSION");
+  ::unsetenv("TUMBLEWARD_USER_ID");
+  EXPECT_EQ(StandInHost::settingsFromEnvironment().gameVersion, "1.0.0");
+  EXPECT_EQ(StandInHost::settingsFromEnvironment().userId, "standin-user");
+  ::setenv("TUMBLEWARD_GAME_VERSION", "3.0", 1);
+  ::setenv("TUMBLEWARD_USER_ID", "me", 1);
+  EXPECT_EQ(StandInHost::settingsFromEnvironment().gameVersion, "3.0");
+  EXPECT_EQ(StandInHost::settingsFromEnvironment().userId, "me");
+  ::unsetenv("TUMBLEWARD_GAME_VERSION");
+  ::unsetenv("TUMBLEWARD_USER_ID");
+}
+
+}  // namespace
