@@ -73,7 +73,7 @@ TEST_F(ManagerGameServerRepliesTest, KeptRepliesAreStoredAndThePlayerRecordMerge
 
 // Replies of a scripted server to request 1 (kept data) and 3 (merged into the player values).
 TEST_F(ManagerGameServerRepliesTest, BadRepliesChangeOnlyWhatTheyMay) {
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   pointAt(scripted.address());
   ManagerGameServer* c = client();
   c->setClientDataWithID("kakao_id", "77");
@@ -121,7 +121,7 @@ TEST_F(ManagerGameServerRepliesTest, BadRepliesChangeOnlyWhatTheyMay) {
 }
 
 TEST_F(ManagerGameServerRepliesTest, AttendanceFollowsTheFirstEvent) {
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   pointAt(scripted.address());
   ManagerGameServer* c = client();
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
@@ -173,7 +173,7 @@ TEST_F(ManagerGameServerRepliesTest, ServerDownReportsAtOnceAndResendsTheFirstTh
 }
 
 TEST_F(ManagerGameServerRepliesTest, ResendCarriesTheFailedBodyAndStopsAfterThree) {
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   scripted.setReply({500, "<html>error</html>"});
   pointAt(scripted.address());
   ManagerGameServer* c = client();
@@ -193,7 +193,7 @@ TEST_F(ManagerGameServerRepliesTest, ResendCarriesTheFailedBodyAndStopsAfterThre
 }
 
 TEST_F(ManagerGameServerRepliesTest, UnreadAndTutorialFailuresAreNotResent) {
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   scripted.setReply({500, ""});
   pointAt(scripted.address());
   ManagerGameServer* c = client();
@@ -211,7 +211,7 @@ TEST_F(ManagerGameServerRepliesTest, UnreadAndTutorialFailuresAreNotResent) {
 }
 
 TEST_F(ManagerGameServerRepliesTest, SlowServerTimesOutIntoResends) {
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   scripted.setReply({200, R"({"status":0,"data":{"player_status":"5"}})", true});
   pointAt(scripted.address());
   const double timeout = eng::HttpClient::timeout();
@@ -297,7 +297,7 @@ TEST_F(ManagerGameServerBackupTest, ShortFailedOrRefusedDownloadsRestoreNothing)
   ASSERT_TRUE(user->makeBackupData());
   const std::string backup = readFile(env.writablePath() + UserData::kBackupFileName);
   ASSERT_GT(backup.size(), 100u);
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   pointAt(scripted.address());
   ManagerGameServer* c = client();
   c->setClientDataWithID("facebook_id", "77");
@@ -383,7 +383,7 @@ TEST_F(ManagerGameServerPictureTest, PictureIsWrittenWholeAndOnlyFromASuccess) {
   const std::string second = gameserver::ProfilePicture::pngFor("78");
   EXPECT_EQ(readFile(path), second);
 
-  ScriptedServer scripted;
+  ScriptedServer& scripted = scriptedServer();
   pointAt(scripted.address());
   for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
            {404, "<html>not found</html>"}, {500, "oops"}, {200, ""}}) {

@@ -125,9 +125,16 @@ class GameServerTest : public EngineTest {
     pointAt(server->address());
     eng::HttpClient::instance().setRecording(true);
   }
+  // The client's connections close first, so that neither server waits out their keep-alive.
   void TearDown() override {
     eng::HttpClient::resetInstance();
+    scripted_.reset();
     server.reset();
+  }
+  // A scripted server for this test (made on first use).
+  ScriptedServer& scriptedServer() {
+    if (!scripted_) scripted_ = std::make_unique<ScriptedServer>();
+    return *scripted_;
   }
   static void pointAt(const std::string& address) {
     GameServerSettings::setServerAddress(address);
@@ -145,6 +152,9 @@ class GameServerTest : public EngineTest {
   }
 
   std::unique_ptr<gameserver::StandInServer> server;
+
+ private:
+  std::unique_ptr<ScriptedServer> scripted_;
 };
 
 }  // namespace tw
