@@ -1,12 +1,12 @@
 // The read-only data tables and the state of the game in progress.
 #pragma once
 
+#include <json/value.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <json/value.h>
 
 #include "eng/object.h"
 #include "eng/object_array.h"

@@ -2,9 +2,9 @@
 // members: an index outside the array, a missing key, or a value of another type gives the default.
 #pragma once
 
-#include <string>
-
 #include <json/value.h>
+
+#include <string>
 
 class TableLookup {
  public:

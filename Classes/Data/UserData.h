@@ -1,12 +1,12 @@
 // Every persisted value of the player, served from memory and written through at once.
 #pragma once
 
+#include <json/value.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <json/value.h>
 
 #include "eng/object.h"
 #include "eng/object_array.h"

@@ -1,10 +1,9 @@
 // The backup file "userbackup.dat": one value per line, written before an upload and applied after a
 // restore download.
-#include "Data/UserData.h"
-
 #include <cstdio>
 #include <filesystem>
 
+#include "Data/UserData.h"
 #include "Data/UserDataKeys.h"
 #include "Utils/NumberText.h"
 #include "Utils/UserEncrytionUtil.h"
@@ -80,11 +79,21 @@ static_assert(kHeadLines == 45, "lines 4 to 48");
 
 void storeAs(const std::string& key, Kind kind, const std::string& text) {
   switch (kind) {
-    case Kind::Int: Store::_setIntegerForKey(key.c_str(), NumberText::toInt(text)); break;
-    case Kind::Long: Store::_setLongForKey(key.c_str(), NumberText::toInt(text)); break;
-    case Kind::Bool: Store::_setBoolForKey(key.c_str(), NumberText::toInt(text) != 0); break;
-    case Kind::Double: Store::_setDoubleForKey(key.c_str(), NumberText::toDouble(text)); break;
-    case Kind::Text: Store::_setStringForKey(key.c_str(), text.c_str()); break;
+    case Kind::Int:
+      Store::_setIntegerForKey(key.c_str(), NumberText::toInt(text));
+      break;
+    case Kind::Long:
+      Store::_setLongForKey(key.c_str(), NumberText::toInt(text));
+      break;
+    case Kind::Bool:
+      Store::_setBoolForKey(key.c_str(), NumberText::toInt(text) != 0);
+      break;
+    case Kind::Double:
+      Store::_setDoubleForKey(key.c_str(), NumberText::toDouble(text));
+      break;
+    case Kind::Text:
+      Store::_setStringForKey(key.c_str(), text.c_str());
+      break;
   }
 }
 
@@ -110,8 +119,12 @@ void addLine(std::string& out, const std::string& value) {
   out += value;
   out += '\n';
 }
-void addLine(std::string& out, std::int32_t value) { addLine(out, NumberText::fromInt(value)); }
-void addFlag(std::string& out, bool value) { addLine(out, value ? "1" : "0"); }
+void addLine(std::string& out, std::int32_t value) {
+  addLine(out, NumberText::fromInt(value));
+}
+void addFlag(std::string& out, bool value) {
+  addLine(out, value ? "1" : "0");
+}
 
 }  // namespace
 
@@ -203,7 +216,8 @@ bool UserData::setDataWithRestore(const std::vector<std::uint8_t>* bytes) {
   const std::vector<std::string> lines = splitLines(*bytes);
   if (lines.size() < 3 || !NumberText::isPlainCount(lines[0]) || !NumberText::isPlainCount(lines[1]) ||
       !NumberText::isPlainCount(lines[2])) {
-    eng::log("UserData::setDataWithRestore the backup does not start with its three counts; nothing restored");
+    eng::log(
+        "UserData::setDataWithRestore the backup does not start with its three counts; nothing restored");
     return false;
   }
   const std::string path = eng::FileUtils::instance().writablePath() + kBackupFileName;
@@ -223,7 +237,8 @@ bool UserData::applyBackupLines(const std::vector<std::string>& lines) {
   const std::size_t total = lines.size();
   std::size_t at = 3;
 
-  for (int i = 0; i < kHeadLines && at < total; ++i, ++at) storeAs(kHeadFields[i].key, kHeadFields[i].kind, lines[at]);
+  for (int i = 0; i < kHeadLines && at < total; ++i, ++at)
+    storeAs(kHeadFields[i].key, kHeadFields[i].kind, lines[at]);
 
   // Block by block; an index beyond this game's tables is passed over without storing a key.
   for (int lane = 0; lane < kLanes && at < total; ++lane, ++at)

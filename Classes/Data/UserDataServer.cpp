@@ -1,9 +1,8 @@
 // Merging the player record the game server sends back.
-#include "Data/UserData.h"
-
 #include <charconv>
 
 #include "Data/TableLookup.h"
+#include "Data/UserData.h"
 #include "Data/UserDataKeys.h"
 #include "Utils/NumberText.h"
 #include "Utils/UserEncrytionUtil.h"
@@ -17,17 +16,23 @@ namespace {
 // text, a bool as "true"/"false"; an array, an object or a missing key gives defaultText.
 std::string textOf(const Json::Value& value, const char* defaultText) {
   switch (value.type()) {
-    case Json::stringValue: return value.asString();
-    case Json::intValue: return std::to_string(value.asLargestInt());
-    case Json::uintValue: return std::to_string(value.asLargestUInt());
+    case Json::stringValue:
+      return value.asString();
+    case Json::intValue:
+      return std::to_string(value.asLargestInt());
+    case Json::uintValue:
+      return std::to_string(value.asLargestUInt());
     case Json::realValue: {
       char buf[64];
       auto result = std::to_chars(buf, buf + sizeof buf, value.asDouble());
       return result.ec == std::errc() ? std::string(buf, result.ptr) : std::string(defaultText);
     }
-    case Json::booleanValue: return value.asBool() ? "true" : "false";
-    case Json::nullValue: return std::string();
-    default: return defaultText;
+    case Json::booleanValue:
+      return value.asBool() ? "true" : "false";
+    case Json::nullValue:
+      return std::string();
+    default:
+      return defaultText;
   }
 }
 

@@ -25,8 +25,15 @@ ManagerHeart* ManagerHeart::sharedManagerHeart() {
   return s_sharedManagerHeart;
 }
 
+ManagerHeart* ManagerHeart::existingManagerHeart() { return s_sharedManagerHeart; }
+
 ManagerHeart::ManagerHeart()
-    : delegate_(nullptr), running_(false), remaining_(0), hearts_(0), offlineRemainder_(0), lastPlayTime_(0) {}
+    : delegate_(nullptr),
+      running_(false),
+      remaining_(0),
+      hearts_(0),
+      offlineRemainder_(0),
+      lastPlayTime_(0) {}
 
 bool ManagerHeart::init() {
   if (!eng::Node::init()) return false;
@@ -41,7 +48,9 @@ bool ManagerHeart::init() {
   return true;
 }
 
-void ManagerHeart::setDelegate(ManagerHeartDelegate* delegate) { delegate_ = delegate; }
+void ManagerHeart::setDelegate(ManagerHeartDelegate* delegate) {
+  delegate_ = delegate;
+}
 
 void ManagerHeart::startTimer() {
   // Not paused: the clock runs although the node is in no scene.
@@ -49,7 +58,9 @@ void ManagerHeart::startTimer() {
       this, kTimerKey, [this](float dt) { onTime(dt); }, kTimerInterval, eng::kRepeatForever, 0, false);
 }
 
-void ManagerHeart::stopTimer() { eng::Director::instance().scheduler().unschedule(this, kTimerKey); }
+void ManagerHeart::stopTimer() {
+  eng::Director::instance().scheduler().unschedule(this, kTimerKey);
+}
 
 void ManagerHeart::addHeart() {
   UserData* user = UserData::getInstance();
@@ -65,7 +76,9 @@ void ManagerHeart::setHeart(int n) {
   updateData();
 }
 
-void ManagerHeart::saveLastTime() { UserData::getInstance()->setheartTime(static_cast<int>(remaining_)); }
+void ManagerHeart::saveLastTime() {
+  UserData::getInstance()->setheartTime(static_cast<int>(remaining_));
+}
 
 void ManagerHeart::checkTermHeart(eng::Text* now) {
   UserData* user = UserData::getInstance();

@@ -10,7 +10,9 @@ constexpr const char* kTimerKey = "ManagerPlant::onTime";
 constexpr float kTimerInterval = 0.1f;
 constexpr int kPots = 3;
 
-bool validPot(int pot) { return pot >= 0 && pot < kPots; }
+bool validPot(int pot) {
+  return pot >= 0 && pot < kPots;
+}
 }  // namespace
 
 ManagerPlant* ManagerPlant::sharedManagerPlant() {
@@ -48,7 +50,9 @@ bool ManagerPlant::init() {
   return true;
 }
 
-void ManagerPlant::setDelegate(ManagerPlantDelegate* delegate) { delegate_ = delegate; }
+void ManagerPlant::setDelegate(ManagerPlantDelegate* delegate) {
+  delegate_ = delegate;
+}
 
 void ManagerPlant::startTimer() {
   // Not paused: the clock runs although the node is in no scene.
@@ -56,7 +60,9 @@ void ManagerPlant::startTimer() {
       this, kTimerKey, [this](float dt) { onTime(dt); }, kTimerInterval, eng::kRepeatForever, 0, false);
 }
 
-void ManagerPlant::stopTimer() { eng::Director::instance().scheduler().unschedule(this, kTimerKey); }
+void ManagerPlant::stopTimer() {
+  eng::Director::instance().scheduler().unschedule(this, kTimerKey);
+}
 
 void ManagerPlant::updatePlant() {
   UserData* user = UserData::getInstance();
@@ -86,9 +92,13 @@ void ManagerPlant::setPlantState(int pot) {
   }
 }
 
-int ManagerPlant::getPlantState(int pot) const { return validPot(pot) ? state_[pot] : kNoPot; }
+int ManagerPlant::getPlantState(int pot) const {
+  return validPot(pot) ? state_[pot] : kNoPot;
+}
 
-float ManagerPlant::getTime(int pot) const { return validPot(pot) ? growTime_[pot] : 0; }
+float ManagerPlant::getTime(int pot) const {
+  return validPot(pot) ? growTime_[pot] : 0;
+}
 
 bool ManagerPlant::isPlanting() const {
   for (int s : state_)

@@ -9,8 +9,12 @@ eng::Scene* LogoScene::scene() {
   return scene;
 }
 
-LogoScene* LogoScene::create() { return eng::createObject<LogoScene>(); }
+LogoScene* LogoScene::create() {
+  return eng::createObject<LogoScene>();
+}
 
 LogoScene::LogoScene() = default;
 
-bool LogoScene::init() { return eng::Layer::init(); }
+bool LogoScene::init() {
+  return BaseScene::init();
+}

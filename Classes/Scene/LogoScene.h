@@ -1,10 +1,10 @@
 // The first scene of the game: the logos and the version check.
 #pragma once
 
-#include "eng/layer.h"
+#include "UI/BaseScene.h"
 #include "eng/scene.h"
 
-class LogoScene : public eng::Layer {
+class LogoScene : public BaseScene {
  public:
   // A new scene holding a new logo screen layer.
   static eng::Scene* scene();

@@ -26,8 +26,15 @@ template <int Unused>
 class KvxDESImpl {
  public:
   KvxDESImpl()
-      : key1_{}, key2_{}, output_(nullptr), outputSize_(0), resultSize_(0), outputOwned_(true), padding_(true),
-        cbc_(true), iterations_(3) {}
+      : key1_{},
+        key2_{},
+        output_(nullptr),
+        outputSize_(0),
+        resultSize_(0),
+        outputOwned_(true),
+        padding_(true),
+        cbc_(true),
+        iterations_(3) {}
   KvxDESImpl(const KvxDESImpl&) = delete;
   KvxDESImpl& operator=(const KvxDESImpl&) = delete;
   virtual ~KvxDESImpl() { KvxClearOutput(); }
@@ -81,7 +88,8 @@ class KvxDESImpl {
 
   // ---- DES primitives -----------------------------------------------------------------------
   // Bit permutation: bit i of out (0 = most significant of byte 0) is bit table[i] - 1 of in.
-  static void KvxMapTrueBits(const unsigned char* in, unsigned char* out, const unsigned char* table, int bits) {
+  static void KvxMapTrueBits(const unsigned char* in, unsigned char* out, const unsigned char* table,
+                             int bits) {
     std::memset(out, 0, static_cast<std::size_t>((bits + 7) / 8));
     for (int i = 0; i < bits; ++i) {
       const int from = table[i] - 1;

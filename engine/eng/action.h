@@ -25,7 +25,9 @@ class Action : public Object {
   virtual Action* clone() const { return nullptr; }
   // Node the action runs on (null before start and after stop).
   Node* target() const { return target_; }
+  // Number that finds the action on its node (-1: none).
   void setTag(int tag) { tag_ = tag; }
+  // The action's tag (-1: none).
   int tag() const { return tag_; }
 
  protected:

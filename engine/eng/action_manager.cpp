@@ -47,20 +47,20 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
   action->retain();
   ta->actions.push_back({action, frame_, false, false});
   ++ta->live;
+  ++entries_;
 }
 
-namespace {
 // Stops and drops one entry; the list itself is compacted later, at a point where nothing walks it.
-void finishEntry(auto& entry, std::size_t& live) {
+void ActionManager::finishEntry(Entry& entry, std::size_t& live) {
   if (entry.dead) return;
   entry.dead = true;
   --live;
+  ++garbage_;
   Action* a = entry.action;
   // stop() and the release may run code that adds to the same list: no reference to entry after.
   if (entry.started) a->stop();
   a->release();
 }
-}  // namespace
 
 void ActionManager::remove(Action* action, Node* target) {
   TargetActions* ta = find(target);
@@ -69,11 +69,10 @@ void ActionManager::remove(Action* action, Node* target) {
   for (std::size_t i = 0; i < ta->actions.size(); ++i) {
     if (ta->actions[i].dead || ta->actions[i].action != action) continue;
     finishEntry(ta->actions[i], ta->live);
-    dirty_ = true;
     break;
   }
   --busy_;
-  compactIfIdle();
+  compactIfIdle(false);
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
@@ -83,11 +82,10 @@ void ActionManager::removeByTag(int tag, Node* target) {
   for (std::size_t i = 0; i < ta->actions.size(); ++i) {
     if (ta->actions[i].dead || ta->actions[i].action->tag() != tag) continue;
     finishEntry(ta->actions[i], ta->live);
-    dirty_ = true;
     break;
   }
   --busy_;
-  compactIfIdle();
+  compactIfIdle(false);
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
@@ -97,9 +95,8 @@ void ActionManager::removeAllFromTarget(Node* target) {
   // Stopping may run code that adds actions to the same target: walk by index; those added
   // meanwhile are stopped too.
   for (std::size_t i = 0; i < ta->actions.size(); ++i) finishEntry(ta->actions[i], ta->live);
-  dirty_ = true;
   --busy_;
-  compactIfIdle();
+  compactIfIdle(false);
 }
 
 void ActionManager::removeAll() {
@@ -108,12 +105,15 @@ void ActionManager::removeAll() {
   for (Node* t : targets) removeAllFromTarget(t);
 }
 
-void ActionManager::compactIfIdle() {
-  // Entries are dropped only where no loop and no removal further up the stack holds them.
-  if (busy_ > 0 || !dirty_) return;
+void ActionManager::compactIfIdle(bool endOfPass) {
+  // Entries are dropped only where no loop and no removal further up the stack holds them. Between
+  // passes only once the dead make up half the entries, so that removing many targets one by one
+  // (a scene torn down) costs linear time, not quadratic.
+  if (busy_ > 0 || garbage_ == 0) return;
+  if (!endOfPass && (garbage_ <= 64 || garbage_ * 2 <= entries_)) return;
   ++busy_;
   for (auto& ta : order_) {
-    std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
+    entries_ -= std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });
     if (ta->actions.empty()) {
       ta->dead = true;
       auto it = byTarget_.find(ta->target);
@@ -121,7 +121,7 @@ void ActionManager::compactIfIdle() {
     }
   }
   std::erase_if(order_, [](const std::unique_ptr<TargetActions>& t) { return t->dead; });
-  dirty_ = false;
+  garbage_ = 0;
   --busy_;
 }
 
@@ -156,7 +156,19 @@ void ActionManager::update(float dt, std::uint64_t frame) {
   frame_ = frame;
   ++busy_;
   const std::size_t targetCount = order_.size();
+  // The records, targets and actions of targets a few places ahead are requested early: the pass
+  // walks thousands of separately allocated objects.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t ti = 0; ti < targetCount; ++ti) {
+    if (ti + kAhead < targetCount) __builtin_prefetch(order_[ti + kAhead].get());
+    if (ti + kAhead / 2 < targetCount) {
+      const TargetActions* soon = order_[ti + kAhead / 2].get();
+      __builtin_prefetch(soon->target);
+      if (!soon->actions.empty()) {
+        __builtin_prefetch(soon->actions.data());
+        __builtin_prefetch(soon->actions.front().action);
+      }
+    }
     TargetActions* ta = order_[ti].get();
     if (ta->dead || ta->paused || ta->live == 0) continue;
     Node* target = ta->target;
@@ -177,14 +189,13 @@ void ActionManager::update(float dt, std::uint64_t frame) {
       Entry& again = ta->actions[i];
       if (!again.dead && a->isDone()) {
         finishEntry(again, ta->live);
-        dirty_ = true;
-      }
+          }
       a->release();
     }
     target->release();
   }
   --busy_;
-  compactIfIdle();
+  compactIfIdle(true);
 }
 
 }  // namespace eng

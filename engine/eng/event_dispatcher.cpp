@@ -1,6 +1,7 @@
 #include "eng/event_dispatcher.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include "eng/director.h"
@@ -111,6 +112,8 @@ void EventDispatcher::purgeDead() {
 
 bool EventDispatcher::deliverable(const EventListener* l) const {
   if (l->dead_ || !l->registered_ || !l->enabled_) return false;
+  // Registered (or registered again) during the dispatch under way: not this event.
+  if (l->seq_ >= seqLimit_) return false;
   if (l->node_) return l->node_->isRunning() && !l->node_->isPaused();
   return true;
 }
@@ -240,6 +243,7 @@ class NodeHold {
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch*>& touches) {
   ++dispatching_;
+  const std::uint64_t outerLimit = std::exchange(seqLimit_, nextSeq_);
   // Added during dispatch: not this event (the lists are taken now). Removed during dispatch:
   // skipped at once (deliverable() reads the flag at each call).
   std::vector<EventListener*> one = ordered(EventListener::Kind::TouchOneByOne);
@@ -299,12 +303,14 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, std::vector<Touch*>& tou
     }
     for (EventListener* l : all) l->release();
   }
+  seqLimit_ = outerLimit;
   if (--dispatching_ == 0) purgeDead();
 }
 
 void EventDispatcher::handleKey(KeyCode code, bool pressed) {
   if (!delivering()) return;
   ++dispatching_;
+  const std::uint64_t outerLimit = std::exchange(seqLimit_, nextSeq_);
   // Added during dispatch: not this event; removed during dispatch: skipped at once.
   std::vector<EventListener*> keys = ordered(EventListener::Kind::Keyboard);
   for (EventListener* base : keys) {
@@ -315,6 +321,7 @@ void EventDispatcher::handleKey(KeyCode code, bool pressed) {
     if (!pressed && l->onKeyReleased) l->onKeyReleased(code);
   }
   for (EventListener* l : keys) l->release();
+  seqLimit_ = outerLimit;
   if (--dispatching_ == 0) purgeDead();
 }
 

@@ -22,16 +22,21 @@ class EventListener : public Object {
  public:
   enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard };
   explicit EventListener(Kind kind) : kind_(kind) {}
+  // What events the listener takes.
   Kind kind() const { return kind_; }
   // A disabled listener receives nothing.
   void setEnabled(bool on) { enabled_ = on; }
+  // True unless disabled with setEnabled(false).
   bool isEnabled() const { return enabled_; }
   // Node whose place in the scene graph orders this listener (null for fixed priority).
   Node* node() const { return node_; }
+  // Fixed priority (0 for scene-graph listeners).
   int fixedPriority() const { return priority_; }
+  // True while registered with the dispatcher.
   bool isRegistered() const { return registered_; }
   // Engine listeners survive EventDispatcher::removeAll().
   void setEngineOwned(bool on) { engineOwned_ = on; }
+  // True for the engine's own listeners.
   bool isEngineOwned() const { return engineOwned_; }
 
  private:
@@ -50,10 +55,13 @@ class EventListener : public Object {
 // and cancelled then go to the claimant. A swallowing listener keeps a claimed touch from all others.
 class TouchOneByOneListener : public EventListener {
  public:
+  // New autoreleased listener with no call-backs.
   static TouchOneByOneListener* create();
   TouchOneByOneListener() : EventListener(Kind::TouchOneByOne) {}
   bool init() { return true; }
+  // A swallowing listener keeps the touches it claims from every other listener.
   void setSwallowTouches(bool on) { swallow_ = on; }
+  // True when claimed touches are swallowed.
   bool swallowsTouches() const { return swallow_; }
 
   std::function<bool(Touch*)> onTouchBegan;
@@ -70,6 +78,7 @@ class TouchOneByOneListener : public EventListener {
 // Gets, as lists, the touches that no one-by-one listener claimed.
 class TouchAllAtOnceListener : public EventListener {
  public:
+  // New autoreleased listener with no call-backs.
   static TouchAllAtOnceListener* create();
   TouchAllAtOnceListener() : EventListener(Kind::TouchAllAtOnce) {}
   bool init() { return true; }
@@ -82,6 +91,7 @@ class TouchAllAtOnceListener : public EventListener {
 
 class KeyboardListener : public EventListener {
  public:
+  // New autoreleased listener with no call-backs.
   static KeyboardListener* create();
   KeyboardListener() : EventListener(Kind::Keyboard) {}
   bool init() { return true; }
@@ -114,6 +124,7 @@ class EventDispatcher {
   void removeAll();
   // While disabled no event is delivered.
   void setEnabled(bool on) { enabled_ = on; }
+  // True unless disabled with setEnabled(false).
   bool isEnabled() const { return enabled_; }
   // Scene transitions hold events off for their length, whatever setEnabled says meanwhile.
   // Calls nest: events flow again when every suspension has been lifted.
@@ -124,6 +135,7 @@ class EventDispatcher {
   // Platform entry: a touch phase for the given (id, design point) pairs. Began creates the touch,
   // moved updates it, ended and cancelled finish it.
   void handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
+  // Platform entry: a key went down (pressed) or up.
   void handleKey(KeyCode code, bool pressed);
   // Touches currently down.
   std::size_t activeTouchCount() const { return touches_.size(); }
@@ -142,6 +154,8 @@ class EventDispatcher {
   // Touches whose began was not delivered (events were off): their later phases are not either.
   std::set<int> unseen_;
   std::uint64_t nextSeq_ = 1;
+  // Listeners registered from this number on joined during the dispatch under way.
+  std::uint64_t seqLimit_ = UINT64_MAX;
   int dispatching_ = 0;
   int suspended_ = 0;
   bool enabled_ = true;

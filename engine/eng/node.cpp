@@ -80,9 +80,10 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  detachChild(child, static_cast<std::size_t>(it - children_.begin()), cleanup);
+  // Searched from the newest: removing children newest first, or all of them, stays linear.
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it == children_.rend()) return;
+  detachChild(child, static_cast<std::size_t>(children_.rend() - it) - 1, cleanup);
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
@@ -93,14 +94,16 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     child->onExit();
   }
   if (cleanup) child->cleanup();
-  // The exit callbacks may have reordered or removed children: find the child again.
-  auto it = std::find(children_.begin(), children_.end(), child);
+  // The exit callbacks may have reordered or removed children: check the child is still at index,
+  // else find it again.
+  auto it = index < children_.size() && children_[index] == child
+                ? children_.begin() + static_cast<std::ptrdiff_t>(index)
+                : std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();  // the tree's reference
   }
-  (void)index;
   child->release();  // the reference taken above
 }
 

@@ -39,13 +39,17 @@ class Node : public Object {
   Node* getChildByTag(int tag) const;
   // Children in drawing order (z, then order of arrival).
   const std::vector<Node*>& children() const;
+  // Number of children.
   std::size_t childCount() const { return children_.size(); }
+  // Node this one is a child of, or null.
   Node* parent() const { return parent_; }
   // Removes this node from its parent; with cleanup its actions, timers and listeners stop (recursively).
   void removeFromParent(bool cleanup = true);
   // Removes child (a no-op when it is not a child).
   virtual void removeChild(Node* child, bool cleanup = true);
+  // Removes the first child with this tag (a no-op when there is none).
   void removeChildByTag(int tag, bool cleanup = true);
+  // Removes every child, newest first.
   virtual void removeAllChildren(bool cleanup = true);
   // Moves child to local z order z; it becomes the last arrival at that z.
   void reorderChild(Node* child, int z);
@@ -56,46 +60,67 @@ class Node : public Object {
   // Position in the parent's space, design points: of the anchor (of the lower-left corner for
   // nodes that ignore the anchor for positioning, such as layers).
   virtual void setPosition(Vec2 position);
+  // Position from two coordinates, design points.
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+  // Position in the parent's space, design points.
   Vec2 position() const { return position_; }
   float positionX() const { return position_.x; }
   float positionY() const { return position_.y; }
+  // One coordinate of the position, design points.
   void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
   void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
   // Anchor as a fraction of the content size (0..1 each way).
   virtual void setAnchorPoint(Vec2 anchor);
+  // Anchor as a fraction of the content size.
   Vec2 anchorPoint() const { return anchor_; }
   // Anchor in points of the content size.
   Vec2 anchorPointInPoints() const { return anchorInPoints_; }
   // Content size in points; changing it moves the anchor in points.
   virtual void setContentSize(Size size);
+  // Content size in points.
   Size contentSize() const { return contentSize_; }
+  // Same scale factor on both axes (1: natural size).
   void setScale(float s) { setScaleX(s); setScaleY(s); }
   // Uniform scale (the x scale when they differ).
   float scale() const { return scaleX_; }
+  // Scale factor along x, about the anchor.
   virtual void setScaleX(float s);
+  // Scale factor along y, about the anchor.
   virtual void setScaleY(float s);
+  // Scale factors along x and y.
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
   // Rotation in degrees, clockwise; not reduced modulo 360.
   virtual void setRotation(float degrees);
+  // Rotation in degrees, clockwise, as set.
   float rotation() const { return rotation_; }
+  // An invisible node and its children are not drawn (their listeners still hear touches).
   virtual void setVisible(bool visible) { visible_ = visible; }
+  // This node's own visibility flag.
   bool isVisible() const { return visible_; }
   // True when this node and every ancestor is visible.
   bool isVisibleInTree() const;
   // Opacity 0..255. It reaches the children only when cascading is on for this node.
   virtual void setOpacity(std::uint8_t opacity);
+  // This node's own opacity, 0..255.
   std::uint8_t opacity() const { return opacity_; }
   // Opacity after cascading from ancestors that cascade.
   std::uint8_t displayedOpacity() const;
+  // With cascading on, children's displayed opacity is multiplied by this node's.
   void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+  // True when opacity cascades to the children.
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+  // Tint colour; reaches the children only when colour cascading is on.
   virtual void setColor(Color3B color) { color_ = color; }
+  // This node's own colour.
   Color3B color() const { return color_; }
+  // Colour after cascading from ancestors that cascade.
   Color3B displayedColor() const;
+  // With cascading on, children's displayed colour is multiplied by this node's.
   void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+  // Number that finds the node among its siblings (kNoTag: none).
   void setTag(int tag) { tag_ = tag; }
+  // The node's tag (kNoTag: none).
   int tag() const { return tag_; }
   // Local z order among siblings.
   int zOrder() const { return z_; }
@@ -103,13 +128,19 @@ class Node : public Object {
   std::uint64_t orderOfArrival() const { return arrival_; }
   // Layers and scenes are placed by their lower-left corner whatever the anchor.
   void setIgnoreAnchorForPosition(bool ignore);
+  // True when the position names the lower-left corner.
   bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
   // Opaque user pointer and retained user object.
   void setUserData(void* data) { userData_ = data; }
+  // The opaque user pointer.
   void* userData() const { return userData_; }
+  // Retains object (releasing the previous one) for as long as the node holds it.
   void setUserObject(Object* object);
+  // The retained user object, or null.
   Object* userObject() const { return userObject_; }
+  // Free text name (tests and debugging).
   void setName(std::string name) { name_ = std::move(name); }
+  // The node's name.
   const std::string& name() const { return name_; }
 
   // ---- Space ------------------------------------------------------------------------------
@@ -117,12 +148,15 @@ class Node : public Object {
   Transform nodeToParentTransform() const;
   // Transform from this node's space to world (scene) space.
   Transform nodeToWorldTransform() const;
+  // Transform from world (scene) space to this node's space.
   Transform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
   // World point to this node's space (origin at the lower-left of the content).
   Vec2 convertToNodeSpace(Vec2 world) const;
   // World point to this node's space relative to the anchor.
   Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - anchorInPoints_; }
+  // Point in this node's space (origin at the lower-left of the content) to world space.
   Vec2 convertToWorldSpace(Vec2 local) const;
+  // Point relative to the anchor to world space.
   Vec2 convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + anchorInPoints_); }
   // Content rectangle in the parent's space (anchor, scale and rotation applied).
   Rect boundingBox() const;
@@ -140,6 +174,7 @@ class Node : public Object {
   bool isRunning() const { return running_; }
   // Pauses this node's actions, timers and touch listeners (not its children's).
   void pause();
+  // Resumes what pause() stopped (at once when the node runs, else when it enters).
   void resume();
   // True when paused explicitly with pause().
   bool isPaused() const { return paused_; }
@@ -147,6 +182,7 @@ class Node : public Object {
   // ---- Timers -------------------------------------------------------------------------------
   // Calls update(dt) every frame, in the order updates were scheduled.
   void scheduleUpdate();
+  // Stops the per-frame update.
   void unscheduleUpdate();
   // Per-frame callback of scheduleUpdate; dt in seconds.
   virtual void update(float dt) {}
@@ -163,10 +199,12 @@ class Node : public Object {
   void scheduleOnce(void (T::*fn)(float), float delay) {
     schedule(fn, 0, 0, delay);
   }
+  // Stops the timer of fn (also from inside its own call).
   template <class T>
   void unschedule(void (T::*fn)(float)) {
     unscheduleKeyed(memberKey(fn));
   }
+  // True while a timer of fn runs.
   template <class T>
   bool isScheduled(void (T::*fn)(float)) const {
     return isScheduledKeyed(memberKey(fn));
@@ -174,7 +212,9 @@ class Node : public Object {
   // Text-keyed forms of the calls above.
   void scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat,
                      float delay);
+  // Stops the timer under key (also from inside its own call).
   void unscheduleKeyed(const std::string& key);
+  // True while a timer runs under key.
   bool isScheduledKeyed(const std::string& key) const;
   // Stops every timer and the per-frame update of this node.
   void unscheduleAllCallbacks();
@@ -182,9 +222,13 @@ class Node : public Object {
   // ---- Actions ------------------------------------------------------------------------------
   // Starts action on this node; its first step is in the next frame. Returns action.
   Action* runAction(Action* action);
+  // Stops every action of this node, leaving its properties where they are.
   void stopAllActions();
+  // Stops one action of this node (a no-op when it is not running here).
   void stopAction(Action* action);
+  // Stops the first running action with this tag.
   void stopActionByTag(int tag);
+  // First running action with this tag, or null.
   Action* getActionByTag(int tag) const;
   // Number of actions on this node not yet finished.
   std::size_t numberOfRunningActions() const;

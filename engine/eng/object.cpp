@@ -1,7 +1,6 @@
 #include "eng/object.h"
 
 #include <atomic>
-#include <cassert>
 
 namespace eng {
 
@@ -12,16 +11,6 @@ std::atomic<std::uint64_t> g_nextObjectId{1};
 Object::Object() : refs_(1), id_(g_nextObjectId.fetch_add(1, std::memory_order_relaxed)) {}
 
 Object::~Object() = default;
-
-void Object::retain() {
-  assert(refs_ > 0);
-  ++refs_;
-}
-
-void Object::release() {
-  assert(refs_ > 0);
-  if (--refs_ == 0) delete this;
-}
 
 Object* Object::autorelease() {
   ReleasePool::current().add(this);

@@ -1,6 +1,8 @@
 // Reference-counted base of every engine and game object.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,10 +19,16 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  // Takes one more reference.
-  void retain();
+  // Takes one more reference. Inline: the frame's loops take one per call-back.
+  void retain() {
+    assert(refs_ > 0);
+    ++refs_;
+  }
   // Gives up one reference; the object is deleted when the last one goes.
-  void release();
+  void release() {
+    assert(refs_ > 0);
+    if (--refs_ == 0) delete this;
+  }
   // Gives the caller's reference to the current release pool; returns this.
   Object* autorelease();
   // Number of references held now.

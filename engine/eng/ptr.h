@@ -40,7 +40,9 @@ class Ptr {
   void reset() {
     if (T* p = std::exchange(p_, nullptr)) p->release();
   }
+  // Exchanges the pointees without touching their counts.
   void swap(Ptr& o) noexcept { std::swap(p_, o.p_); }
+  // The object pointed at, or null.
   T* get() const { return p_; }
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }

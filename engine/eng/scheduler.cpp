@@ -10,32 +10,37 @@ namespace {
 // Timers are due when the clock is within this much of their due time, so that intervals that
 // are whole numbers of frames fire on the frame they name despite rounding.
 constexpr double kDueSlack = 1e-6;
+// Entries ahead of the one being run whose memory is requested early: the passes walk thousands of
+// separately allocated records and targets, which a plain walk would wait for one by one.
+constexpr std::size_t kPrefetchAhead = 8;
 }  // namespace
 
+// Hot fields first: the due scan of every frame reads the first cache line only.
 struct Scheduler::Timer {
+  double due = 0;            // scheduler time of the next call
+  std::uint64_t seq = 0;
+  bool dead = false;
+  bool paused = false;
+  bool hasNextFn = false;
+  unsigned repeatsLeft = 0;  // calls still to come after the next one (kRepeatForever: for ever)
+  double lastCall = 0;       // scheduler time of the previous call (or of scheduling)
+  double interval = 0;
   Object* target = nullptr;
-  std::string key;
   std::function<void(float)> fn;
+  double pausedAt = 0;
+  std::string key;
+  std::size_t slot = 0;  // index in timers_
   // A new fn given while fn runs (re-scheduled from its own call); swapped in when the call returns.
   std::function<void(float)> nextFn;
-  bool hasNextFn = false;
-  double interval = 0;
-  unsigned repeatsLeft = 0;  // calls still to come after the next one (kRepeatForever: for ever)
-  double due = 0;            // scheduler time of the next call
-  double lastCall = 0;       // scheduler time of the previous call (or of scheduling)
-  double pausedAt = 0;
-  std::uint64_t seq = 0;
-  bool paused = false;
-  bool dead = false;
 };
 
 struct Scheduler::Update {
+  bool dead = false;
+  bool paused = false;
+  bool hasNextFn = false;
   Object* target = nullptr;
   std::function<void(float)> fn;
-  bool paused = false;
-  bool dead = false;
   std::function<void(float)> nextFn;  // as Timer::nextFn
-  bool hasNextFn = false;
 };
 
 struct Scheduler::TargetEntries {
@@ -87,8 +92,8 @@ void Scheduler::unscheduleUpdate(Object* target) {
   if (!e || !e->update) return;
   e->update->dead = true;
   e->update = nullptr;
-  updatesDirty_ = true;
-  if (!runningUpdates_) compactUpdates();
+  ++deadUpdates_;
+  compactIfWorthIt();
   forgetTargetIfEmpty(target);
 }
 
@@ -116,6 +121,7 @@ void Scheduler::schedule(Object* target, const std::string& key, std::function<v
       t->paused = true;
       t->pausedAt = now_;
     }
+    sync(t);
     return;
   }
   auto t = std::make_unique<Timer>();
@@ -129,8 +135,9 @@ void Scheduler::schedule(Object* target, const std::string& key, std::function<v
   t->pausedAt = now_;
   t->seq = nextSeq_++;
   t->paused = paused;
+  t->slot = timers_.size();
   e.timers.push_back(t.get());
-  timers_.push_back(std::move(t));
+  timers_.push_back({t->due, t->seq, !paused, std::move(t)});
 }
 
 void Scheduler::unschedule(Object* target, const std::string& key) {
@@ -139,9 +146,10 @@ void Scheduler::unschedule(Object* target, const std::string& key) {
   auto it = std::find_if(e->timers.begin(), e->timers.end(), [&](Timer* t) { return t->key == key; });
   if (it == e->timers.end()) return;
   (*it)->dead = true;
+  sync(*it);
   e->timers.erase(it);
-  timersDirty_ = true;
-  if (!runningTimers_) compactTimers();
+  ++deadTimers_;
+  compactIfWorthIt();
   forgetTargetIfEmpty(target);
 }
 
@@ -154,15 +162,17 @@ bool Scheduler::isScheduled(const Object* target, const std::string& key) const 
 void Scheduler::unscheduleAllForTarget(Object* target) {
   TargetEntries* e = entriesFor(target);
   if (!e) return;
-  for (Timer* t : e->timers) t->dead = true;
-  if (!e->timers.empty()) timersDirty_ = true;
+  for (Timer* t : e->timers) {
+    t->dead = true;
+    sync(t);
+  }
+  deadTimers_ += e->timers.size();
   if (e->update) {
     e->update->dead = true;
-    updatesDirty_ = true;
+    ++deadUpdates_;
   }
   targets_.erase(target);
-  if (!runningTimers_) compactTimers();
-  if (!runningUpdates_) compactUpdates();
+  compactIfWorthIt();
 }
 
 void Scheduler::pauseTarget(Object* target) {
@@ -173,6 +183,7 @@ void Scheduler::pauseTarget(Object* target) {
     if (t->paused) continue;
     t->paused = true;
     t->pausedAt = now_;
+    sync(t);
   }
   if (e->update) e->update->paused = true;
 }
@@ -188,6 +199,7 @@ void Scheduler::resumeTarget(Object* target) {
     t->due += away;
     t->lastCall += away;
     t->paused = false;
+    sync(t);
   }
   if (e->update) e->update->paused = false;
 }
@@ -197,14 +209,9 @@ bool Scheduler::isTargetPaused(const Object* target) const {
   return e && e->paused;
 }
 
-std::size_t Scheduler::timerCount() const {
-  return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](auto& t) { return !t->dead; }));
-}
+std::size_t Scheduler::timerCount() const { return timers_.size() - deadTimers_; }
 
-std::size_t Scheduler::updateCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(updates_.begin(), updates_.end(), [](auto& u) { return !u->dead; }));
-}
+std::size_t Scheduler::updateCount() const { return updates_.size() - deadUpdates_; }
 
 void Scheduler::advance(float dt) {
   now_ += dt;
@@ -217,6 +224,10 @@ void Scheduler::runUpdates(float dt) {
   // entries are dropped after the pass.
   const std::size_t count = updates_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) {
+      __builtin_prefetch(updates_[i + kPrefetchAhead].get());
+      if (i + kPrefetchAhead / 2 < count) __builtin_prefetch(updates_[i + kPrefetchAhead / 2]->target);
+    }
     Update* u = updates_[i].get();
     if (u->dead || u->paused) continue;
     // The target is held for the call: the update may remove and release its own node.
@@ -233,21 +244,28 @@ void Scheduler::runUpdates(float dt) {
     target->release();
   }
   runningUpdates_ = false;
-  if (updatesDirty_) compactUpdates();
+  if (deadUpdates_ > 0) compactUpdates();
 }
 
 void Scheduler::runTimers() {
   runningTimers_ = true;
   // Scheduled during this frame (also by a call in this pass): not due before the next frame.
   // Unscheduled or paused by an earlier call of this pass: skipped. Dead timers are dropped after.
-  std::vector<Timer*>& due = dueScratch_;
+  std::vector<DueTimer>& due = dueScratch_;
   due.clear();
-  for (auto& t : timers_) {
-    if (!t->dead && !t->paused && t->seq < frameFirstSeq_ && t->due <= now_ + kDueSlack) due.push_back(t.get());
+  // The scan reads the compact slots only; the records are first touched when they run.
+  const double limit = now_ + kDueSlack;
+  for (const Slot& slot : timers_) {
+    if (slot.runnable && slot.seq < frameFirstSeq_ && slot.due <= limit)
+      due.push_back({slot.due, slot.seq, slot.timer.get()});
   }
-  auto order = [](const Timer* a, const Timer* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; };
+  auto order = [](const DueTimer& a, const DueTimer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; };
   if (!std::is_sorted(due.begin(), due.end(), order)) std::sort(due.begin(), due.end(), order);
-  for (Timer* t : due) {
+  const std::size_t dueCount = due.size();
+  for (std::size_t i = 0; i < dueCount; ++i) {
+    if (i + kPrefetchAhead < dueCount) __builtin_prefetch(due[i + kPrefetchAhead].timer);
+    if (i + kPrefetchAhead / 2 < dueCount) __builtin_prefetch(due[i + kPrefetchAhead / 2].timer->target);
+    Timer* t = due[i].timer;
     if (t->dead || t->paused) continue;
     float dt = static_cast<float>(now_ - t->lastCall);
     t->lastCall = now_;
@@ -255,6 +273,7 @@ void Scheduler::runTimers() {
     if (!last) {
       if (t->repeatsLeft != kRepeatForever) --t->repeatsLeft;
       t->due = now_ + t->interval;
+      sync(t);
     }
     // The target is held for the call: the timer may remove and release its own node.
     Object* target = t->target;
@@ -273,17 +292,31 @@ void Scheduler::runTimers() {
   }
   due.clear();
   runningTimers_ = false;
-  if (timersDirty_) compactTimers();
+  if (deadTimers_ > 0) compactTimers();
+}
+
+void Scheduler::compactIfWorthIt() {
+  // Between passes the lists are compacted only once the dead make up half of them, so that
+  // removing many targets one by one (a scene torn down) costs linear time, not quadratic.
+  if (!runningTimers_ && deadTimers_ > 64 && deadTimers_ * 2 > timers_.size()) compactTimers();
+  if (!runningUpdates_ && deadUpdates_ > 64 && deadUpdates_ * 2 > updates_.size()) compactUpdates();
 }
 
 void Scheduler::compactTimers() {
-  std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->dead; });
-  timersDirty_ = false;
+  std::erase_if(timers_, [](const Slot& slot) { return slot.timer->dead; });
+  for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i].timer->slot = i;
+  deadTimers_ = 0;
+}
+
+void Scheduler::sync(Timer* t) {
+  Slot& slot = timers_[t->slot];
+  slot.due = t->due;
+  slot.runnable = !t->dead && !t->paused;
 }
 
 void Scheduler::compactUpdates() {
   std::erase_if(updates_, [](const std::unique_ptr<Update>& u) { return u->dead; });
-  updatesDirty_ = false;
+  deadUpdates_ = 0;
 }
 
 }  // namespace eng

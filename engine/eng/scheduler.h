@@ -26,6 +26,7 @@ class Scheduler {
   // Registers fn(dt) to run every frame for target, after the updates scheduled before it.
   // A target holds at most one update; scheduling it again replaces fn.
   void scheduleUpdate(Object* target, std::function<void(float)> fn, bool paused);
+  // Removes target's per-frame update (also from inside it).
   void unscheduleUpdate(Object* target);
   // Timer under (target, key): fn(dt) every `interval` seconds (0: every frame), `repeat` extra
   // times after the first (kRepeatForever: for ever), the first call `delay` seconds from now (or
@@ -33,16 +34,21 @@ class Scheduler {
   // Scheduling an existing (target, key) updates that timer; there is never a second one.
   void schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
                 unsigned repeat, float delay, bool paused);
+  // Removes the timer under (target, key) (also from inside its own call).
   void unschedule(Object* target, const std::string& key);
+  // True while a timer runs under (target, key).
   bool isScheduled(const Object* target, const std::string& key) const;
   // Removes every timer and the update of target.
   void unscheduleAllForTarget(Object* target);
   // A paused target's updates and timers do not run, and its timers' clocks stand still.
   void pauseTarget(Object* target);
+  // Lets a paused target's updates and timers run again; their clocks go on from where they stood.
   void resumeTarget(Object* target);
+  // True while target is paused (and has updates or timers).
   bool isTargetPaused(const Object* target) const;
   // Number of live timers and updates (tests, benchmarks).
   std::size_t timerCount() const;
+  // Number of live per-frame updates.
   std::size_t updateCount() const;
 
   // Frame phases, called by the director in this order.
@@ -59,9 +65,24 @@ class Scheduler {
   struct Timer;
   struct Update;
   struct TargetEntries;
+  // What the due scan reads of a timer, kept beside it in scheduling order (see sync()).
+  struct Slot {
+    double due;
+    std::uint64_t seq;
+    bool runnable;  // neither dead nor paused
+    std::unique_ptr<Timer> timer;
+  };
+  struct DueTimer {
+    double due;
+    std::uint64_t seq;
+    Timer* timer;
+  };
+  // Copies a timer's due time and state into its slot after any change.
+  void sync(Timer* t);
   TargetEntries* entriesFor(const Object* target) const;
   TargetEntries& entriesOrCreate(Object* target);
   void forgetTargetIfEmpty(Object* target);
+  void compactIfWorthIt();
   void compactTimers();
   void compactUpdates();
 
@@ -71,14 +92,15 @@ class Scheduler {
   std::uint64_t frameFirstSeq_ = 1;
   Timer* callingTimer_ = nullptr;
   Update* callingUpdate_ = nullptr;
-  std::vector<Timer*> dueScratch_;
-  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<DueTimer> dueScratch_;
+  std::vector<Slot> timers_;
   std::vector<std::unique_ptr<Update>> updates_;
   std::unordered_map<const Object*, std::unique_ptr<TargetEntries>> targets_;
   bool runningTimers_ = false;
   bool runningUpdates_ = false;
-  bool timersDirty_ = false;
-  bool updatesDirty_ = false;
+  // Entries marked dead and not yet dropped from timers_ / updates_.
+  std::size_t deadTimers_ = 0;
+  std::size_t deadUpdates_ = 0;
 };
 
 }  // namespace eng

@@ -9,8 +9,11 @@
 
 #include "Data/DeviceDate.h"
 #include "Data/UserData.h"
+#include "HostAppPlatform.h"
 #include "Scene/LogoScene.h"
 #include "eng/director.h"
+#include "eng/host/host_seam.h"
+#include "eng/host/native/native_host_backend.h"
 #include "eng/key_value_store.h"
 #include "eng/scene.h"
 #include "eng/view.h"
@@ -117,6 +120,42 @@ TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndForegroundAppliesTheTimeAway) {
   EXPECT_TRUE(eng::Director::instance().isAnimating());
   EXPECT_EQ(UserData::getInstance()->getheart(), 5);
   EXPECT_EQ(eng::KeyValueStore::instance().get("USER_DATA_LASTPLAYTIME"), stamp);
+}
+
+// The host seam's native backend answering as the activity: the version text comes from
+// "getGameVersion" on the object of "activityPointer".
+TEST_F(AppDelegateTest, HostPlatformAsksTheActivityForTheVersion) {
+  eng::NativeHostBackend& host = eng::HostSeam::native();
+  const char* activity = HostAppPlatform::kActivityClass;
+  auto object = std::make_shared<eng::NativeHostObject>(activity);
+  host.registerStatic(activity, "activityPointer", "()Ljava/lang/Object;",
+                      [object](const eng::NativeHostObject*, const eng::HostArgs&) {
+                        return eng::NativeHostValue{std::nullopt, object};
+                      });
+  host.registerMethod(activity, "getGameVersion", "()Ljava/lang/String;",
+                      [](const eng::NativeHostObject*, const eng::HostArgs&) {
+                        return eng::NativeHostValue{std::string("2.4.1"), nullptr};
+                      });
+  HostAppPlatform platform;
+  AppDelegate app(&platform);
+  ASSERT_TRUE(app.applicationDidFinishLaunching());
+  EXPECT_EQ(UserData::getInstance()->gameVersion, "2.4.1");
+  std::vector<std::string> called;
+  for (const eng::HostCallRecord& call : host.calls()) called.push_back(call.method.name);
+  EXPECT_EQ(called, (std::vector<std::string>{"activityPointer", "getGameVersion"}));
+  env.stepFrames(1);
+  EXPECT_TRUE(logoSceneRuns());
+}
+
+TEST_F(AppDelegateTest, HostWithoutTheActivityLeavesTheVersionEmpty) {
+  HostAppPlatform platform;
+  AppDelegate app(&platform);
+  ASSERT_TRUE(app.applicationDidFinishLaunching());
+  EXPECT_TRUE(UserData::getInstance()->gameVersion.empty());
+  ASSERT_EQ(eng::HostSeam::native().calls().size(), 1u);
+  EXPECT_EQ(eng::HostSeam::native().calls()[0].status, eng::HostStatus::NotFound);
+  env.stepFrames(1);
+  EXPECT_TRUE(logoSceneRuns());
 }
 
 }  // namespace

@@ -100,12 +100,12 @@ TEST_F(BackupTest, WritesOneValuePerLineInTheFileOrder) {
   EXPECT_EQ(line(10), "777");
   EXPECT_EQ(line(11), "3");
   EXPECT_EQ(line(13), "4");
-  EXPECT_EQ(line(17), "1");     // pot 1 level
+  EXPECT_EQ(line(17), "1");  // pot 1 level
   EXPECT_EQ(line(19), "6");
   EXPECT_EQ(line(22), "2");
   EXPECT_EQ(line(25), "28800");
   EXPECT_EQ(line(26), "120");
-  EXPECT_EQ(line(32), "0");     // sound effects off
+  EXPECT_EQ(line(32), "0");  // sound effects off
   EXPECT_EQ(line(33), "1");
   EXPECT_EQ(line(34), "1111");  // empty push id
   EXPECT_EQ(line(36), "1");
@@ -118,10 +118,10 @@ TEST_F(BackupTest, WritesOneValuePerLineInTheFileOrder) {
   EXPECT_EQ(line(48), "39");
   EXPECT_EQ(line(49), "3");
   EXPECT_EQ(line(55), "6");
-  EXPECT_EQ(line(63), "2");     // key count of gate 7
-  EXPECT_EQ(line(71), "1");     // key mission of gate 7
-  EXPECT_EQ(line(73), "999");   // stage 0, mode 0 score
-  EXPECT_EQ(line(297), "1");    // stage 37, mode 1: clear, score, grade
+  EXPECT_EQ(line(63), "2");    // key count of gate 7
+  EXPECT_EQ(line(71), "1");    // key mission of gate 7
+  EXPECT_EQ(line(73), "999");  // stage 0, mode 0 score
+  EXPECT_EQ(line(297), "1");   // stage 37, mode 1: clear, score, grade
   EXPECT_EQ(line(298), "123456");
   EXPECT_EQ(line(299), "3");
   EXPECT_EQ(line(1033), "7");   // kill slot 1
@@ -238,8 +238,13 @@ TEST_F(BackupTest, ShortFileRestoresAsFarAsItReaches) {
 TEST_F(BackupTest, GarbledBodyIsRefusedAndNothingStored) {
   UserData* u = UserData::getInstance();
   u->setcoin(55);
-  const char* bodies[] = {"", "<html>Not Found</html>\n", "8\n160\n", "8\n-1\n56\n1\n2\n", " 8\n160\n56\n1\n",
-                          "8\n160\n56x\n1\n", "8\n160\n99999999999\n1\n"};
+  const char* bodies[] = {"",
+                          "<html>Not Found</html>\n",
+                          "8\n160\n",
+                          "8\n-1\n56\n1\n2\n",
+                          " 8\n160\n56\n1\n",
+                          "8\n160\n56x\n1\n",
+                          "8\n160\n99999999999\n1\n"};
   for (const char* text : bodies) {
     SCOPED_TRACE(text);
     const std::vector<std::uint8_t> body = bytes(std::string(text) + std::string(200, '9'));

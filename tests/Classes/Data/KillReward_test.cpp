@@ -16,7 +16,8 @@ class KillRewardTest : public tw::EngineTest {
     std::string table = "[";
     for (int n = 1; n <= 55; ++n) {
       if (n > 1) table += ",";
-      table += "{\"DATAENEMY_NO\":" + std::to_string(n) + ",\"DATAENEMY_COLLECT\":" + std::to_string(10 * n) + "}";
+      table +=
+          "{\"DATAENEMY_NO\":" + std::to_string(n) + ",\"DATAENEMY_COLLECT\":" + std::to_string(10 * n) + "}";
     }
     env.writeResource("Data/data_monster.json", table + "]");
   }
@@ -36,12 +37,12 @@ TEST_F(KillRewardTest, EachPassedHundredEarnsTheMonstersCollect) {
     std::vector<std::pair<int, int>> rewards;
   };
   const Case cases[] = {
-      {3, 99, 100, {{3, 30}}},        // one hundred passed
-      {3, 150, 420, {{3, 90}}},       // three hundreds, one record
-      {3, 100, 199, {}},              // within the same hundred
-      {3, 120, 120, {}},              // unchanged
-      {3, 420, 150, {}},              // a total that goes down
-      {55, 0, 200, {{55, 1100}}},     // the last monster has its own slot
+      {3, 99, 100, {{3, 30}}},     // one hundred passed
+      {3, 150, 420, {{3, 90}}},    // three hundreds, one record
+      {3, 100, 199, {}},           // within the same hundred
+      {3, 120, 120, {}},           // unchanged
+      {3, 420, 150, {}},           // a total that goes down
+      {55, 0, 200, {{55, 1100}}},  // the last monster has its own slot
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.monster << ": " << c.from << " -> " << c.to);

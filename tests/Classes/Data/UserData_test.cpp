@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/support/restart.h"
 #include "Data/DataGameSetup.h"
 #include "eng/key_value_store.h"
 #include "support/engine_test.h"
-#include "Classes/support/restart.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST_F(UserDataTest, ExperienceGivesTheLevel) {
     int exp, level, next, remain;
   };
   const Case cases[] = {
-      {0, 1, 407, 0},        {407, 1, 407, 407},   {408, 2, 411, 1},
-      {818, 2, 411, 411},    {819, 3, 442, 1},     {10000, 10, 2912, 1870},
+      {0, 1, 407, 0},     {407, 1, 407, 407}, {408, 2, 411, 1},
+      {818, 2, 411, 411}, {819, 3, 442, 1},   {10000, 10, 2912, 1870},
   };
   UserData* u = UserData::getInstance();
   for (const Case& c : cases) {
@@ -214,7 +214,8 @@ TEST_F(UserDataTest, RewardTimeRaisesHeartsToFive) {
     const char* rewardTime;
     int hearts, expected;
   };
-  const Case cases[] = {{"30.000000", 2, 5}, {"30.000000", 7, 7}, {"0.000000", 2, 2}, {"nan", 2, 2}, {"", 3, 3}};
+  const Case cases[] = {
+      {"30.000000", 2, 5}, {"30.000000", 7, 7}, {"0.000000", 2, 2}, {"nan", 2, 2}, {"", 3, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rewardTime);
     store().set("USER_DATA_REWARD_TIME", c.rewardTime);

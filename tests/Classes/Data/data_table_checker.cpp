@@ -12,9 +12,13 @@ constexpr int kMonsters = 55;
 constexpr int kFenceLevels = 6;
 constexpr int kMaxGroupRows = 19;
 
-void add(std::vector<Violation>& out, Rule rule, std::string detail) { out.push_back({rule, std::move(detail)}); }
+void add(std::vector<Violation>& out, Rule rule, std::string detail) {
+  out.push_back({rule, std::move(detail)});
+}
 
-bool isWholeNumber(const Json::Value& v) { return v.isInt(); }
+bool isWholeNumber(const Json::Value& v) {
+  return v.isInt();
+}
 
 // An integer member, or nothing when it is absent or not an integer.
 std::optional<int> intMember(const Json::Value& row, const char* key) {
@@ -44,9 +48,15 @@ struct StageRow {
   int column[8];
 };
 
-bool missionWinnable(int mission) { return mission >= 1 && mission <= 10 && mission != 3; }
-bool missionIsBoss(int mission) { return mission == 2 || mission == 5 || mission == 9; }
-bool missionKillsAll(int mission) { return mission == 4 || mission == 6 || mission == 8 || mission == 10; }
+bool missionWinnable(int mission) {
+  return mission >= 1 && mission <= 10 && mission != 3;
+}
+bool missionIsBoss(int mission) {
+  return mission == 2 || mission == 5 || mission == 9;
+}
+bool missionKillsAll(int mission) {
+  return mission == 4 || mission == 6 || mission == 8 || mission == 10;
+}
 
 void checkStages(std::vector<Violation>& out, const Tables& t) {
   if (!tableIsArray(out, t.stage, "stage table")) return;
@@ -88,7 +98,8 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
       if (r.column[3] != mission || r.column[5] != timeLimit || r.column[6] != turnLimit ||
           (r.column[7] != 0) != (first.column[7] != 0)) {
         add(out, Rule::StageRowsDisagree,
-            where + ": row " + std::to_string(r.index) + " differs from its first row in mission, limits or crown");
+            where + ": row " + std::to_string(r.index) +
+                " differs from its first row in mission, limits or crown");
       }
     }
     if (!missionWinnable(mission)) {
@@ -101,16 +112,19 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
         if (r.column[4] == 0) continue;
         ++bosses;
         if (r.column[2] >= 0) {
-          add(out, Rule::BossNotOnField, where + ": boss row " + std::to_string(r.index) + " spawns at turn " +
-                                             std::to_string(r.column[2]) + ", not before the start");
+          add(out, Rule::BossNotOnField,
+              where + ": boss row " + std::to_string(r.index) + " spawns at turn " +
+                  std::to_string(r.column[2]) + ", not before the start");
         }
       }
       if (bosses != 1) add(out, Rule::BossRowCount, where + " has " + std::to_string(bosses) + " boss rows");
     }
     const bool turnLimited = mission == 4 || mission == 5 || mission == 6 || mission == 7;
     const bool timeLimited = mission == 8 || mission == 9 || mission == 10;
-    if (turnLimited && turnLimit < 1) add(out, Rule::LimitUnreachable, where + " has turn limit " + std::to_string(turnLimit));
-    if (timeLimited && timeLimit < 1) add(out, Rule::LimitUnreachable, where + " has time limit " + std::to_string(timeLimit));
+    if (turnLimited && turnLimit < 1)
+      add(out, Rule::LimitUnreachable, where + " has turn limit " + std::to_string(turnLimit));
+    if (timeLimited && timeLimit < 1)
+      add(out, Rule::LimitUnreachable, where + " has time limit " + std::to_string(timeLimit));
     if (missionKillsAll(mission)) {
       for (const StageRow& r : rows) {
         const int spawn = r.column[2];
@@ -118,7 +132,8 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
         const bool late = turnLimited ? spawn > turnLimit : spawn * 1.4 >= 100.0 * timeLimit;
         if (late && ((turnLimited && turnLimit >= 1) || (timeLimited && timeLimit >= 1))) {
           add(out, Rule::LimitUnreachable,
-              where + ": row " + std::to_string(r.index) + " spawns at turn " + std::to_string(spawn) + ", after the limit");
+              where + ": row " + std::to_string(r.index) + " spawns at turn " + std::to_string(spawn) +
+                  ", after the limit");
         }
       }
     }
@@ -128,40 +143,48 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
 void checkMonsters(std::vector<Violation>& out, const Tables& t) {
   if (!tableIsArray(out, t.monster, "monster table")) return;
   if (t.monster.size() != static_cast<Json::ArrayIndex>(kMonsters)) {
-    add(out, Rule::MonsterTableSize, "monster table has " + std::to_string(t.monster.size()) + " rows, not 55");
+    add(out, Rule::MonsterTableSize,
+        "monster table has " + std::to_string(t.monster.size()) + " rows, not 55");
   }
   for (Json::ArrayIndex i = 0; i < t.monster.size(); ++i) {
     const Json::Value& row = t.monster[i];
     const int number = static_cast<int>(i) + 1;
     const std::string where = "monster " + std::to_string(number);
-    if (intMember(row, "DATAENEMY_NO") != number) add(out, Rule::MonsterNumberMismatch, where + ": DATAENEMY_NO differs");
+    if (intMember(row, "DATAENEMY_NO") != number)
+      add(out, Rule::MonsterNumberMismatch, where + ": DATAENEMY_NO differs");
     const std::optional<int> hp = intMember(row, "DATAENEMY_HP");
     if (!hp || *hp < 1) add(out, Rule::MonsterHp, where + ": DATAENEMY_HP below 1");
     const std::optional<int> monsterClass = intMember(row, "DATAENEMY_CLASS");
-    if (!monsterClass || *monsterClass < 1 || *monsterClass > 4) add(out, Rule::MonsterClass, where + ": class outside 1 to 4");
+    if (!monsterClass || *monsterClass < 1 || *monsterClass > 4)
+      add(out, Rule::MonsterClass, where + ": class outside 1 to 4");
     const std::optional<int> size = intMember(row, "DATAENEMY_SIZE");
     if (size != 1 && size != 2) add(out, Rule::MonsterSize, where + ": size not 1 or 2");
-    if (!isIntegerImageFormat(row)) add(out, Rule::MonsterImageFormat, where + ": IMG_FORMAT needs exactly one integer conversion");
+    if (!isIntegerImageFormat(row))
+      add(out, Rule::MonsterImageFormat, where + ": IMG_FORMAT needs exactly one integer conversion");
     const std::optional<int> collect = intMember(row, "DATAENEMY_COLLECT");
-    if (!collect || *collect < 0) add(out, Rule::MonsterCollect, where + ": DATAENEMY_COLLECT missing or negative");
+    if (!collect || *collect < 0)
+      add(out, Rule::MonsterCollect, where + ": DATAENEMY_COLLECT missing or negative");
   }
 }
 
 void checkFences(std::vector<Violation>& out, const Tables& t) {
   if (!tableIsArray(out, t.fence, "fence table")) return;
   if (t.fence.size() < static_cast<Json::ArrayIndex>(kFenceLevels)) {
-    add(out, Rule::FenceTableSize, "fence table has " + std::to_string(t.fence.size()) + " rows, the shop reaches level 6");
+    add(out, Rule::FenceTableSize,
+        "fence table has " + std::to_string(t.fence.size()) + " rows, the shop reaches level 6");
   }
   for (Json::ArrayIndex i = 0; i < t.fence.size(); ++i) {
     const Json::Value& row = t.fence[i];
     const std::string where = "fence level " + std::to_string(i + 1);
     const std::optional<int> hp = intMember(row, "DATAFENCE_HP");
     if (!hp || *hp < 1) add(out, Rule::FenceHp, where + ": DATAFENCE_HP below 1");
-    if (!isIntegerImageFormat(row)) add(out, Rule::FenceImageFormat, where + ": IMG_FORMAT needs exactly one integer conversion");
+    if (!isIntegerImageFormat(row))
+      add(out, Rule::FenceImageFormat, where + ": IMG_FORMAT needs exactly one integer conversion");
     if (i + 1 < static_cast<Json::ArrayIndex>(kFenceLevels)) {  // the top level is never raised
       const std::optional<int> gold = intMember(row, "DATAFENCE_GOLD");
       const std::optional<int> step = intMember(row, "DATAFENCE_UPGRADE");
-      if (!gold || *gold < 0 || !step || *step < 0) add(out, Rule::FencePrice, where + ": upgrade price missing or negative");
+      if (!gold || *gold < 0 || !step || *step < 0)
+        add(out, Rule::FencePrice, where + ": upgrade price missing or negative");
     }
   }
 }
@@ -171,7 +194,8 @@ void checkAttack(std::vector<Violation>& out, const Tables& t) {
   if (t.atk.empty()) add(out, Rule::AttackTableEmpty, "attack table has no row");
   for (Json::ArrayIndex i = 0; i < t.atk.size(); ++i) {
     const std::optional<int> attack = intMember(t.atk[i], "USER_DATA_ATK");
-    if (!attack || *attack < 1) add(out, Rule::AttackValue, "level " + std::to_string(i + 1) + ": USER_DATA_ATK below 1");
+    if (!attack || *attack < 1)
+      add(out, Rule::AttackValue, "level " + std::to_string(i + 1) + ": USER_DATA_ATK below 1");
   }
 }
 
@@ -183,13 +207,17 @@ void checkInfinity(std::vector<Violation>& out, const Tables& t) {
     const Json::Value& row = t.infinity[i];
     const std::string where = "infinity row " + std::to_string(i);
     const int monster = intMember(row, "INFINITY_MONSTER_NO").value_or(0);
-    if (!monsterNumberValid(monster, t.monster)) add(out, Rule::MonsterNumberRange, where + " names monster " + std::to_string(monster));
+    if (!monsterNumberValid(monster, t.monster))
+      add(out, Rule::MonsterNumberRange, where + " names monster " + std::to_string(monster));
     const std::optional<int> count = intMember(row, "INFINITY_MONSTER_CNT");
-    if (!count || *count < 0) add(out, Rule::InfinityCount, where + ": count missing or negative");
-    else total += *count;
+    if (!count || *count < 0)
+      add(out, Rule::InfinityCount, where + ": count missing or negative");
+    else
+      total += *count;
     const int period = intMember(row, "INFINITY_PERIOD").value_or(0);
     if (i > 0 && intMember(t.infinity[i - 1], "INFINITY_PERIOD").value_or(0) != period) runStart = i;
-    if (i - runStart == kMaxGroupRows) add(out, Rule::InfinityGroupLength, where + " makes a group of 20 rows");
+    if (i - runStart == kMaxGroupRows)
+      add(out, Rule::InfinityGroupLength, where + " makes a group of 20 rows");
   }
   if (total < 1) add(out, Rule::InfinityEmpty, "the infinity table sends no monster");
 }
@@ -296,14 +324,39 @@ std::optional<std::string> conversionsOf(std::string_view format) {
     const char conversion = format[i];
     char code = 0;
     switch (conversion) {
-      case 'd': case 'i': code = 'd'; break;
-      case 'u': code = 'u'; break;
-      case 'x': case 'X': case 'o': code = 'x'; break;
-      case 's': code = 's'; break;
-      case 'c': code = 'c'; break;
-      case 'p': code = 'p'; break;
-      case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A': code = 'f'; break;
-      default: return std::nullopt;
+      case 'd':
+      case 'i':
+        code = 'd';
+        break;
+      case 'u':
+        code = 'u';
+        break;
+      case 'x':
+      case 'X':
+      case 'o':
+        code = 'x';
+        break;
+      case 's':
+        code = 's';
+        break;
+      case 'c':
+        code = 'c';
+        break;
+      case 'p':
+        code = 'p';
+        break;
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G':
+      case 'a':
+      case 'A':
+        code = 'f';
+        break;
+      default:
+        return std::nullopt;
     }
     out += lengthModified ? 'L' : code;
   }
@@ -323,35 +376,64 @@ std::vector<Violation> checkTables(const Tables& tables) {
 
 const char* ruleName(Rule rule) {
   switch (rule) {
-    case Rule::TableShape: return "TableShape";
-    case Rule::StageRowShape: return "StageRowShape";
-    case Rule::StageNumberRange: return "StageNumberRange";
-    case Rule::StageMissing: return "StageMissing";
-    case Rule::StageRowsDisagree: return "StageRowsDisagree";
-    case Rule::MissionNotWinnable: return "MissionNotWinnable";
-    case Rule::SpawnTurnZero: return "SpawnTurnZero";
-    case Rule::BossRowCount: return "BossRowCount";
-    case Rule::BossNotOnField: return "BossNotOnField";
-    case Rule::LimitUnreachable: return "LimitUnreachable";
-    case Rule::MonsterNumberRange: return "MonsterNumberRange";
-    case Rule::MonsterTableSize: return "MonsterTableSize";
-    case Rule::MonsterNumberMismatch: return "MonsterNumberMismatch";
-    case Rule::MonsterHp: return "MonsterHp";
-    case Rule::MonsterClass: return "MonsterClass";
-    case Rule::MonsterSize: return "MonsterSize";
-    case Rule::MonsterImageFormat: return "MonsterImageFormat";
-    case Rule::MonsterCollect: return "MonsterCollect";
-    case Rule::FenceTableSize: return "FenceTableSize";
-    case Rule::FenceHp: return "FenceHp";
-    case Rule::FenceImageFormat: return "FenceImageFormat";
-    case Rule::FencePrice: return "FencePrice";
-    case Rule::AttackTableEmpty: return "AttackTableEmpty";
-    case Rule::AttackValue: return "AttackValue";
-    case Rule::InfinityEmpty: return "InfinityEmpty";
-    case Rule::InfinityCount: return "InfinityCount";
-    case Rule::InfinityGroupLength: return "InfinityGroupLength";
-    case Rule::StringEntryMissing: return "StringEntryMissing";
-    case Rule::StringPlaceholders: return "StringPlaceholders";
+    case Rule::TableShape:
+      return "TableShape";
+    case Rule::StageRowShape:
+      return "StageRowShape";
+    case Rule::StageNumberRange:
+      return "StageNumberRange";
+    case Rule::StageMissing:
+      return "StageMissing";
+    case Rule::StageRowsDisagree:
+      return "StageRowsDisagree";
+    case Rule::MissionNotWinnable:
+      return "MissionNotWinnable";
+    case Rule::SpawnTurnZero:
+      return "SpawnTurnZero";
+    case Rule::BossRowCount:
+      return "BossRowCount";
+    case Rule::BossNotOnField:
+      return "BossNotOnField";
+    case Rule::LimitUnreachable:
+      return "LimitUnreachable";
+    case Rule::MonsterNumberRange:
+      return "MonsterNumberRange";
+    case Rule::MonsterTableSize:
+      return "MonsterTableSize";
+    case Rule::MonsterNumberMismatch:
+      return "MonsterNumberMismatch";
+    case Rule::MonsterHp:
+      return "MonsterHp";
+    case Rule::MonsterClass:
+      return "MonsterClass";
+    case Rule::MonsterSize:
+      return "MonsterSize";
+    case Rule::MonsterImageFormat:
+      return "MonsterImageFormat";
+    case Rule::MonsterCollect:
+      return "MonsterCollect";
+    case Rule::FenceTableSize:
+      return "FenceTableSize";
+    case Rule::FenceHp:
+      return "FenceHp";
+    case Rule::FenceImageFormat:
+      return "FenceImageFormat";
+    case Rule::FencePrice:
+      return "FencePrice";
+    case Rule::AttackTableEmpty:
+      return "AttackTableEmpty";
+    case Rule::AttackValue:
+      return "AttackValue";
+    case Rule::InfinityEmpty:
+      return "InfinityEmpty";
+    case Rule::InfinityCount:
+      return "InfinityCount";
+    case Rule::InfinityGroupLength:
+      return "InfinityGroupLength";
+    case Rule::StringEntryMissing:
+      return "StringEntryMissing";
+    case Rule::StringPlaceholders:
+      return "StringPlaceholders";
   }
   return "?";
 }

@@ -2,19 +2,21 @@
 
 #include <string>
 
+#include "Classes/support/restart.h"
 #include "Data/UserData.h"
 #include "Network/ManagerHeart.h"
 #include "Network/ManagerPlant.h"
 #include "eng/director.h"
 #include "eng/key_value_store.h"
-#include "Classes/support/restart.h"
 #include "support/engine_test.h"
 
 namespace {
 
 class TimeAwayTest : public tw::EngineTest {
  protected:
-  static void put(const char* key, const std::string& value) { eng::KeyValueStore::instance().set(key, value); }
+  static void put(const char* key, const std::string& value) {
+    eng::KeyValueStore::instance().set(key, value);
+  }
   static std::string stored(const char* key) { return eng::KeyValueStore::instance().get(key); }
   // The stored last play time is stamp 1000000; `seconds` later the game comes back.
   static eng::Text* comeBackAfter(int seconds) {
@@ -22,7 +24,8 @@ class TimeAwayTest : public tw::EngineTest {
     return eng::Text::create(std::to_string(1000000 + seconds));
   }
   static bool heartClockRuns() {
-    return eng::Director::instance().scheduler().isScheduled(ManagerHeart::sharedManagerHeart(), "ManagerHeart::onTime");
+    return eng::Director::instance().scheduler().isScheduled(ManagerHeart::sharedManagerHeart(),
+                                                             "ManagerHeart::onTime");
   }
 };
 
@@ -31,11 +34,11 @@ TEST_F(TimeAwayTest, HeartsComeBackForTheTimeAway) {
     int hearts, heartTime, away, after;
   };
   const Case cases[] = {
-      {2, 250, 1000, 3},   // one whole heart; the rest overdraws the countdown
-      {2, 250, 7200, 5},   // never above five by time
-      {12, 0, 3600, 12},   // bought hearts above five stay
-      {4, 600, 0, 4},      // no time away
-      {4, 600, -60, 4},    // clock set back
+      {2, 250, 1000, 3},  // one whole heart; the rest overdraws the countdown
+      {2, 250, 7200, 5},  // never above five by time
+      {12, 0, 3600, 12},  // bought hearts above five stay
+      {4, 600, 0, 4},     // no time away
+      {4, 600, -60, 4},   // clock set back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hearts << " hearts, " << c.away << " s away");

@@ -11,7 +11,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes hex(const std::string& text) {
   Bytes out;
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+    out.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -52,7 +53,10 @@ TEST(KvxDES2Test, DecryptsKnownCbcCryptograms) {
     KvxDESImpl<0> des;
     des.KvxSetDES();
     des.KvxSetKey1(hex("0123456789ABCDEF").data());
-    Bytes data = hex("0000000000000000" "3FA40E8A984D4815" "1EFA4A588149DE70");
+    Bytes data =
+        hex("0000000000000000"
+            "3FA40E8A984D4815"
+            "1EFA4A588149DE70");
     ASSERT_TRUE(des.KvxDecrypt(data.data(), data.size()));
     EXPECT_EQ(plainText(des), "Now is t");
   }
@@ -60,7 +64,10 @@ TEST(KvxDES2Test, DecryptsKnownCbcCryptograms) {
     KvxDESImpl<0> des;
     des.KvxSetKey1(hex("0123456789ABCDEF").data());
     des.KvxSetKey2(hex("FEDCBA9876543210").data());
-    Bytes data = hex("0000000000000000" "D80A0D8B2BAE5E4E" "8E907FD4DC08A541");
+    Bytes data =
+        hex("0000000000000000"
+            "D80A0D8B2BAE5E4E"
+            "8E907FD4DC08A541");
     ASSERT_TRUE(des.KvxDecrypt(data.data(), data.size()));
     EXPECT_EQ(plainText(des), "Now is the time");
     EXPECT_EQ(des.KvxGetPlainText()[15], 0);
@@ -72,7 +79,10 @@ TEST(KvxDES2Test, TripleDesPassesAreEncryptDecryptEncrypt) {
   des.KvxSetKey1(hex("0123456789ABCDEF").data());
   des.KvxSetKey2(hex("FEDCBA9876543210").data());
   // E(K1), D(K2), E(K1) of one block: the two-key triple-DES known answer.
-  Bytes data = hex("0000000000000000" "1A4D672DCA6CB335" "0000000000000000");
+  Bytes data =
+      hex("0000000000000000"
+          "1A4D672DCA6CB335"
+          "0000000000000000");
   ASSERT_TRUE(des.KvxDecrypt(data.data(), 16));
   EXPECT_EQ(Bytes(des.KvxGetPlainText(), des.KvxGetPlainText() + 8), hex("0123456789ABCDEF"));
 }
@@ -151,12 +161,19 @@ TEST(KvxDES2Test, RefusesBadInputAndLeavesTheOutputAlone) {
 
 TEST(KvxDES2Test, Base64FollowsTheStandardAlphabet) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, coded] : cases) {
     std::string text(plain);
-    EXPECT_EQ(vurnSaveData(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size())), coded);
+    EXPECT_EQ(
+        vurnSaveData(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size())),
+        coded);
     EXPECT_EQ(vurnParseData(coded), text);
   }
   // Decoding stops at the first character outside the alphabet; the group before it yields one

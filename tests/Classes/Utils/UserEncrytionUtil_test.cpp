@@ -54,10 +54,17 @@ TEST_F(UserEncrytionUtilTest, ReadsTextsAsTheCConversionsDo) {
     int asDouble;
   };
   const Case cases[] = {
-      {"12abc", 12, false, 12},      {"  -7", -7, false, -7},        {"+3", 3, false, 3},
-      {"abc", 0, false, 0},          {"true", 0, true, 0},           {"TRUE", 0, false, 0},
-      {"1", 1, false, 1},            {"2.75", 2, false, 2},          {"-2.75", -2, false, -2},
-      {"99999999999", 2147483647, false, 2147483647},                {"-99999999999", -2147483647 - 1, false, -2147483647 - 1},
+      {"12abc", 12, false, 12},
+      {"  -7", -7, false, -7},
+      {"+3", 3, false, 3},
+      {"abc", 0, false, 0},
+      {"true", 0, true, 0},
+      {"TRUE", 0, false, 0},
+      {"1", 1, false, 1},
+      {"2.75", 2, false, 2},
+      {"-2.75", -2, false, -2},
+      {"99999999999", 2147483647, false, 2147483647},
+      {"-99999999999", -2147483647 - 1, false, -2147483647 - 1},
       {"1e3", 1, false, 1000},
   };
   for (const Case& c : cases) {

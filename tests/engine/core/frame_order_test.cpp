@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "engine/core/probes.h"
-#include "eng/director.h"
-#include "eng/scene.h"
+#include "eng/eng.h"  // the entry header: keeps it whole and compiling
 #include "support/engine_test.h"
 
 namespace {

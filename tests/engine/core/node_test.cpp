@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"NodeCornerAnchor", false, {0, 0}, 1, 0, {10, 20, 200, 100}},
         AnchorCase{"NodeScaledAboutCentre", false, {0.5f, 0.5f}, 2, 0, {-190, -80, 400, 200}},
         AnchorCase{"NodeRotatedAboutCentre", false, {0.5f, 0.5f}, 1, 90, {-40, -80, 100, 200}}),
-    [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AnchorCase>& p) { return std::string(p.param.name); });
 
 TEST_F(NodeTest, LayerIsTheVisibleSizeAndSitsAtTheOrigin) {
   Director::instance().setFrameSize({1080, 2340});
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpaceCase{"CentreAnchor", {0.5f, 0.5f}, 0, {5, 5}, {110, 210}, {-5, -5}},
                       // Clockwise: the parent's +x axis points down in the world.
                       SpaceCase{"ParentTurned90", {0, 0}, 90, {5, 5}, {130, 170}, {5, 5}}),
-    [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SpaceCase>& p) { return std::string(p.param.name); });
 
 TEST_F(NodeTest, BoundingBoxHoldsAnchorAndScale) {
   auto* n = Node::create();

@@ -1,14 +1,18 @@
 // A node may be removed and released from inside its own call-backs: the runner keeps it alive
-// until the call returns, and nothing reaches it afterwards. Menu call-backs are covered with the
-// menus.
+// until the call returns, and nothing reaches it afterwards.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "engine/core/probes.h"
+#include "eng/actions/call_func.h"
+#include "eng/actions/delay_time.h"
+#include "eng/actions/sequence.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
+#include "eng/menu.h"
+#include "eng/menu_item.h"
 #include "eng/scene.h"
 #include "support/engine_test.h"
 
@@ -19,9 +23,10 @@ using eng::Node;
 using eng::Scene;
 using eng::Vec2;
 using tw::core::CallAction;
-using tw::core::ProbeNode;
 
-enum class Source { ActionCallback, Timer, TouchCallback };
+// ActionCallback: the runner's own rule, with a bare test action; SequenceCallback: the shipped
+// call-back action after a delay of 0.
+enum class Source { ActionCallback, SequenceCallback, MenuCallback, Timer, TouchCallback };
 enum class Removal { Self, Parent, ReplaceScene };
 
 struct RemovalCase {
@@ -32,28 +37,34 @@ struct RemovalCase {
 
 class RemovalInCallbackTest : public tw::EngineTest, public ::testing::WithParamInterface<RemovalCase> {};
 
+// Sets *gone when node is destroyed (through a user object that dies with it).
+void flagDestruction(Node* node, bool* gone) {
+  struct Flag : eng::Object {
+    bool* f;
+    explicit Flag(bool* p) : f(p) {}
+    ~Flag() override { *f = true; }
+  };
+  auto* flag = new Flag(gone);
+  node->setUserObject(flag);
+  flag->release();
+}
+
 TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain) {
   const RemovalCase& c = GetParam();
   Director& d = Director::instance();
   bool nodeGone = false, parentGone = false, sceneGone = false;
   auto* scene = Scene::create();
-  auto* parent = ProbeNode::create(&parentGone);
-  auto* node = ProbeNode::create(&nodeGone);
+  // The call-back's node and its parent: a menu item in its menu, or plain nodes.
+  Node* parent = c.source == Source::MenuCallback ? static_cast<Node*>(eng::Menu::create()) : Node::create();
+  Node* node = c.source == Source::MenuCallback ? static_cast<Node*>(eng::MenuItem::create()) : Node::create();
   node->setContentSize({100, 100});
+  node->setAnchorPoint({0, 0});
   node->setPosition(200, 300);
   scene->addChild(parent);
   parent->addChild(node);
-  {
-    // Flags the scene's destruction through a user object it holds.
-    struct Flag : eng::Object {
-      bool* f;
-      explicit Flag(bool* p) : f(p) {}
-      ~Flag() override { *f = true; }
-    };
-    auto* flag = new Flag(&sceneGone);
-    scene->setUserObject(flag);
-    flag->release();
-  }
+  flagDestruction(scene, &sceneGone);
+  flagDestruction(parent, &parentGone);
+  flagDestruction(node, &nodeGone);
   env.runScene(scene);  // the release pool has given up its references at the end of this frame
 
   int calls = 0;
@@ -81,6 +92,14 @@ TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain
     case Source::ActionCallback:
       node->runAction(CallAction::create([&](float) { callback(); }, 100));
       env.stepFrames(1);
+      break;
+    case Source::SequenceCallback:
+      node->runAction(eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create(callback)));
+      env.stepFrames(1);
+      break;
+    case Source::MenuCallback:
+      static_cast<eng::MenuItem*>(node)->setCallback([&](eng::Object*) { callback(); });
+      env.tap(inside);
       break;
     case Source::Timer:
       node->scheduleKeyed("tick", [&](float) { callback(); }, 0, eng::kRepeatForever, 0);
@@ -126,12 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RemovalCase{"ActionRemovesSelf", Source::ActionCallback, Removal::Self},
                       RemovalCase{"ActionRemovesParent", Source::ActionCallback, Removal::Parent},
                       RemovalCase{"ActionReplacesScene", Source::ActionCallback, Removal::ReplaceScene},
+                      RemovalCase{"SequenceRemovesSelf", Source::SequenceCallback, Removal::Self},
+                      RemovalCase{"SequenceRemovesParent", Source::SequenceCallback, Removal::Parent},
+                      RemovalCase{"SequenceReplacesScene", Source::SequenceCallback, Removal::ReplaceScene},
+                      RemovalCase{"MenuRemovesSelf", Source::MenuCallback, Removal::Self},
+                      RemovalCase{"MenuRemovesParent", Source::MenuCallback, Removal::Parent},
+                      RemovalCase{"MenuReplacesScene", Source::MenuCallback, Removal::ReplaceScene},
                       RemovalCase{"TimerRemovesSelf", Source::Timer, Removal::Self},
                       RemovalCase{"TimerRemovesParent", Source::Timer, Removal::Parent},
                       RemovalCase{"TimerReplacesScene", Source::Timer, Removal::ReplaceScene},
                       RemovalCase{"TouchRemovesSelf", Source::TouchCallback, Removal::Self},
                       RemovalCase{"TouchRemovesParent", Source::TouchCallback, Removal::Parent},
                       RemovalCase{"TouchReplacesScene", Source::TouchCallback, Removal::ReplaceScene}),
-    [](const ::testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RemovalCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,0 +1,295 @@
+#include "eng/widgets/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "eng/file_utils.h"
+#include "eng/image_info.h"
+#include "eng/log.h"
+#include "eng/property_list.h"
+#include "eng/texture.h"
+#include "eng/texture_cache.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Folder part of a resource name, with its separator ("" for none).
+std::string folderOf(const std::string& name) {
+  std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// Texture of the definition's image: the file next to the definition, the file as named, or the
+// embedded image. Null (one log line) when none loads.
+Texture* loadTexture(const ParticleDefinition& d, const std::string& folder, const std::string& key) {
+  FileUtils& files = FileUtils::instance();
+  if (!d.textureFileName.empty()) {
+    for (const std::string& name : {folder + d.textureFileName, d.textureFileName})
+      if (files.isFileExist(name)) return TextureCache::instance().addImage(name);
+  }
+  if (d.textureImageData.empty()) {
+    log("ParticleSystem: image \"%s\" of \"%s\" not found", d.textureFileName.c_str(), key.c_str());
+    return nullptr;
+  }
+  std::string why;
+  auto bytes = ParticleDefinition::decodeImageData(d.textureImageData, &why);
+  ImageInfo info;
+  if (bytes && !readImageInfo(*bytes, &info, &why)) bytes.reset();
+  if (!bytes) {
+    log("ParticleSystem: embedded image of \"%s\" unusable: %s", key.c_str(), why.c_str());
+    return nullptr;
+  }
+  // The embedded image belongs to this definition alone: it is keyed by it and not cached.
+  Texture* texture = Texture::create(key + "#textureImageData", info);
+  if (texture && textureUploader()) textureUploader()->upload(*texture, *bytes);
+  return texture;
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+  auto* s = new ParticleSystem();
+  if (!s->initWithFile(plistFile)) {
+    delete s;
+    return nullptr;
+  }
+  s->autorelease();
+  return s;
+}
+
+ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition,
+                                                     const std::string& folder) {
+  auto* s = new ParticleSystem();
+  if (!s->initWithDefinition(definition, folder)) {
+    delete s;
+    return nullptr;
+  }
+  s->autorelease();
+  return s;
+}
+
+ParticleSystem::ParticleSystem()
+    : positionType_(PositionType::Free),
+      active_(false),
+      autoRemove_(false),
+      elapsed_(0),
+      emitCounter_(0),
+      random_(1) {
+  setAnchorPoint({0.5f, 0.5f});
+}
+
+ParticleSystem::~ParticleSystem() = default;
+
+bool ParticleSystem::init() {
+  return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+  bool ok = false;
+  std::vector<std::uint8_t> bytes = FileUtils::instance().getFileData(plistFile, &ok);
+  if (!ok) {
+    log("ParticleSystem: cannot read \"%s\"", plistFile.c_str());
+    return false;
+  }
+  std::string why;
+  auto root = parsePropertyList(std::string(bytes.begin(), bytes.end()), &why);
+  std::optional<ParticleDefinition> d;
+  if (root) d = ParticleDefinition::fromPlist(*root, &why);
+  if (!d) {
+    log("ParticleSystem: damaged definition \"%s\": %s", plistFile.c_str(), why.c_str());
+    return false;
+  }
+  return setUp(*d, folderOf(plistFile), plistFile);
+}
+
+bool ParticleSystem::initWithDefinition(const ParticleDefinition& definition, const std::string& folder) {
+  return setUp(definition, folder, "particle definition " + std::to_string(objectId()));
+}
+
+bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder,
+                           const std::string& name) {
+  def_ = definition;
+  def_.maxParticles = std::max(def_.maxParticles, 0);
+  particles_.clear();
+  particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
+  setPosition(def_.sourcePosition);
+  texture_.reset();
+  if (!def_.textureFileName.empty() || !def_.textureImageData.empty())
+    texture_ = loadTexture(def_, folder, name);
+  resetSystem();
+  return true;
+}
+
+void ParticleSystem::setTexture(Texture* texture) {
+  texture_ = texture;
+}
+
+void ParticleSystem::resetSystem() {
+  active_ = true;
+  elapsed_ = 0;
+  emitCounter_ = 0;
+  particles_.clear();
+}
+
+void ParticleSystem::stopSystem() {
+  active_ = false;
+  elapsed_ = def_.duration;
+  emitCounter_ = 0;
+}
+
+void ParticleSystem::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void ParticleSystem::onExit() {
+  unscheduleUpdate();
+  Node::onExit();
+}
+
+float ParticleSystem::spread() {
+  return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random_);
+}
+
+Vec2 ParticleSystem::emitterPlace() const {
+  switch (positionType_) {
+    case PositionType::Free:
+      return convertToWorldSpace(Vec2());
+    case PositionType::Relative:
+      return position();
+    case PositionType::Grouped:
+      break;
+  }
+  return {};
+}
+
+void ParticleSystem::emit() {
+  Particle p;
+  p.timeToLive = std::max(0.0f, def_.lifespan + def_.lifespanVar * spread());
+  p.position = {def_.sourcePositionVar.x * spread(), def_.sourcePositionVar.y * spread()};
+  p.startPosition = emitterPlace();
+  const float life = std::max(p.timeToLive, 1e-6f);
+
+  Color4F start{clamp01(def_.startColor.r + def_.startColorVar.r * spread()),
+                clamp01(def_.startColor.g + def_.startColorVar.g * spread()),
+                clamp01(def_.startColor.b + def_.startColorVar.b * spread()),
+                clamp01(def_.startColor.a + def_.startColorVar.a * spread())};
+  Color4F end{clamp01(def_.endColor.r + def_.endColorVar.r * spread()),
+              clamp01(def_.endColor.g + def_.endColorVar.g * spread()),
+              clamp01(def_.endColor.b + def_.endColorVar.b * spread()),
+              clamp01(def_.endColor.a + def_.endColorVar.a * spread())};
+  p.color = start;
+  p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                  (end.a - start.a) / life};
+
+  p.size = std::max(0.0f, def_.startSize + def_.startSizeVar * spread());
+  if (def_.endSize != ParticleDefinition::kStartSize) {
+    float endSize = std::max(0.0f, def_.endSize + def_.endSizeVar * spread());
+    p.deltaSize = (endSize - p.size) / life;
+  }
+  p.rotation = def_.startSpin + def_.startSpinVar * spread();
+  float endSpin = def_.endSpin + def_.endSpinVar * spread();
+  p.deltaRotation = (endSpin - p.rotation) / life;
+
+  float angle = (def_.angle + def_.angleVar * spread()) * kRadiansPerDegree;
+  if (def_.emitter == ParticleDefinition::Emitter::Gravity) {
+    float speed = def_.speed + def_.speedVar * spread();
+    p.direction = Vec2(std::cos(angle), std::sin(angle)) * speed;
+    p.radialAccel = def_.radialAccel + def_.radialAccelVar * spread();
+    p.tangentialAccel = def_.tangentialAccel + def_.tangentialAccelVar * spread();
+    if (def_.rotationIsDir) p.rotation = -std::atan2(p.direction.y, p.direction.x) / kRadiansPerDegree;
+  } else {
+    p.radius = def_.startRadius + def_.startRadiusVar * spread();
+    float endRadius = def_.endRadius + def_.endRadiusVar * spread();
+    p.deltaRadius = (endRadius - p.radius) / life;
+    p.angle = angle;
+    p.degreesPerSecond = (def_.rotatePerSecond + def_.rotatePerSecondVar * spread()) * kRadiansPerDegree;
+    p.position = Vec2(std::cos(angle), std::sin(angle)) * p.radius;
+  }
+  particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+  Ptr<ParticleSystem> keep(this);  // auto-removal releases the tree's reference
+  const std::size_t capacity = static_cast<std::size_t>(def_.maxParticles);
+  if (active_) {
+    float rate = def_.rate();
+    if (rate > 0) {
+      const float interval = 1.0f / rate;
+      // A full system does not bank emissions for later.
+      if (particles_.size() < capacity) emitCounter_ += dt;
+      while (particles_.size() < capacity && emitCounter_ >= interval) {
+        emit();
+        emitCounter_ -= interval;
+      }
+      if (particles_.size() >= capacity) emitCounter_ = std::min(emitCounter_, interval);
+    }
+    elapsed_ += dt;
+    if (def_.duration != ParticleDefinition::kForever && elapsed_ >= def_.duration) stopSystem();
+  }
+
+  for (std::size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.timeToLive -= dt;
+    if (p.timeToLive <= 0) {
+      // Order does not matter to the drawing: the last particle fills the gap.
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    if (def_.emitter == ParticleDefinition::Emitter::Gravity) {
+      float len = p.position.length();
+      Vec2 radial = len > 0 ? p.position * (1.0f / len) : Vec2();
+      Vec2 tangential(-radial.y, radial.x);
+      Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + def_.gravity;
+      p.direction += accel * dt;
+      p.position += p.direction * dt;
+    } else {
+      p.angle += p.degreesPerSecond * dt;
+      p.radius += p.deltaRadius * dt;
+      p.position = Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+    }
+    p.color = {clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
+               clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt)};
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+    ++i;
+  }
+  finishIfDone();
+}
+
+void ParticleSystem::finishIfDone() {
+  if (active_ || !particles_.empty() || !autoRemove_ || !parent()) return;
+  unscheduleUpdate();
+  removeFromParent(true);
+}
+
+Vec2 ParticleSystem::drawPosition(const Particle& particle) const {
+  switch (positionType_) {
+    case PositionType::Free:
+      return convertToNodeSpace(particle.startPosition) + particle.position;
+    case PositionType::Relative:
+      return particle.startPosition - position() + particle.position;
+    case PositionType::Grouped:
+      break;
+  }
+  return particle.position;
+}
+
+// The particles' quads are the GL renderer's (through the batch node when the system is in one):
+// headless runs draw nothing.
+void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
+  (void)renderer;
+  (void)world;
+}
+
+}  // namespace eng

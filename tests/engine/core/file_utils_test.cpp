@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "eng/file_utils.h"
+#include "support/engine_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::FileUtils;
+
+class FileUtilsTest : public tw::EngineTest {};
+
+TEST_F(FileUtilsTest, ResourcesAreFoundUnderTheRootThenTheSearchPathsInOrder) {
+  FileUtils& files = FileUtils::instance();
+  env.writeResource("both.txt", "root");
+  env.writeResource("hd/both.txt", "hd");
+  env.writeResource("hd/only-hd.txt", "hd only");
+  env.writeResource("sd/only-hd.txt", "sd");
+  const std::string extra = env.writablePath() + "extra";
+  fs::create_directories(extra);
+  std::ofstream(extra + "/far.txt") << "far";
+  files.setSearchPaths({"hd", "sd/", extra});
+  struct Case {
+    const char* name;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"both.txt", env.resourceRoot() + "both.txt"},
+                        Case{"only-hd.txt", env.resourceRoot() + "hd/only-hd.txt"},
+                        Case{"far.txt", extra + "/far.txt"},
+                        Case{"missing.txt", env.resourceRoot() + "missing.txt"},
+                        Case{"/abs/olute.txt", "/abs/olute.txt"}}) {
+    EXPECT_EQ(files.fullPathForFilename(c.name), c.expected) << c.name;
+  }
+  EXPECT_EQ(files.getStringFromFile("only-hd.txt"), "hd only");
+  EXPECT_TRUE(files.isFileExist("far.txt"));
+  EXPECT_FALSE(files.isFileExist("missing.txt"));
+  EXPECT_FALSE(files.isFileExist("hd")) << "a folder is not a file";
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsReportWhetherTheyWorked) {
+  FileUtils& files = FileUtils::instance();
+  const std::string bytes("a\0b\xff", 4);
+  env.writeResource("bin.dat", bytes);
+  env.writeResource("empty.dat", "");
+  env.writeResource("dir/x", "x");
+  struct Case {
+    const char* name;
+    bool ok;
+    std::size_t size;
+  };
+  for (const Case& c : {Case{"bin.dat", true, 4}, Case{"empty.dat", true, 0}, Case{"nope.dat", false, 0},
+                        Case{"dir", false, 0}, Case{"", false, 0}}) {
+    bool ok = !c.ok;
+    auto data = files.getFileData(c.name, &ok);
+    EXPECT_EQ(ok, c.ok) << c.name;
+    EXPECT_EQ(data.size(), c.size) << c.name;
+  }
+  auto data = files.getFileData("bin.dat");
+  EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+}
+
+TEST_F(FileUtilsTest, TheWritablePathEndsWithASeparatorAndWritesReplaceWhole) {
+  FileUtils& files = FileUtils::instance();
+  EXPECT_EQ(files.writablePath(), env.writablePath());
+  EXPECT_EQ(files.writablePath().back(), '/');
+  files.setWritablePath("/tmp/some/folder");
+  EXPECT_EQ(files.writablePath(), "/tmp/some/folder/");
+  files.setWritablePath(env.writablePath());
+  const std::string path = env.writablePath() + "save.dat";
+  ASSERT_TRUE(files.writeFile(path, "first version", 13));
+  ASSERT_TRUE(files.writeFile(path, "v2", 2));
+  EXPECT_EQ(files.getStringFromFile(path), "v2");
+  EXPECT_FALSE(files.writeFile(env.writablePath() + "no/such/folder/x", "x", 1));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(env.writablePath())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"save.dat"}) << "no temporary file is left behind";
+}
+
+}  // namespace
