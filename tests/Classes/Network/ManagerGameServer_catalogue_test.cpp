@@ -1,4 +1,5 @@
 // Every request id through the client to the stand-in server: what the server received.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,22 @@ TEST_F(ManagerGameServerCatalogueTest, IdsOutsideTheCatalogueSendNothing) {
     EXPECT_EQ(listener.calls, (std::vector<RecordingListener::Call>{{id, true}}));
   }
   EXPECT_TRUE(eng::HttpClient::instance().records().empty());
+}
+
+TEST_F(ManagerGameServerCatalogueTest, UnsetAndBrokenValues) {
+  ManagerGameServer* c = client();
+  c->requestSeverWithID(26, nullptr);
+  c->setClientDataWithID("kakao_id", "77");
+  c->setClientDataWithID("killenemydata", "[1], \"extra\":[2]");
+  c->requestSeverWithID(26, nullptr);
+  deliver();
+  std::vector<std::string> bodies;
+  for (const auto& r : server->log().requests()) bodies.push_back(r.body);
+  std::sort(bodies.begin(), bodies.end());
+  // A key never set: "" quoted, null raw; a raw value that is not one JSON value goes as null.
+  EXPECT_EQ(bodies, (std::vector<std::string>{R"(data={"kakao_id":"", "score":"", "killenemydata":null})",
+                                              R"(data={"kakao_id":"77", "score":"", "killenemydata":null})"}));
+  EXPECT_EQ(env.logCount("\"killenemydata\" is not JSON"), 1);
 }
 
 }  // namespace
