@@ -18,8 +18,12 @@ std::vector<int> lanesAfter(long seed) {
   return p;
 }
 
-int laneOf(const EnemyObject* e) { return e->getDataEnemy()->lane; }
-int rowOf(const EnemyObject* e) { return e->getDataEnemy()->row; }
+int laneOf(const EnemyObject* e) {
+  return e->getDataEnemy()->lane;
+}
+int rowOf(const EnemyObject* e) {
+  return e->getDataEnemy()->row;
+}
 
 TEST_F(BattleTest, SetUpPlacesPreStartMonstersFencesAndTheScore) {
   writeTables({Row{kWalker, -2}, Row{kTiny, -5}, Row{kRunner, 3}, Row{kWalker, 0}});

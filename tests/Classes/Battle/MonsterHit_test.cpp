@@ -12,10 +12,12 @@ class MonsterHitTest : public BattleTest {
   // A battlefield with the given monsters standing at the given cells (first frame run).
   void standing(const std::vector<std::pair<int, BattleCell>>& monsters) {
     std::vector<Row> rows;
-    for (std::size_t i = 0; i < monsters.size(); ++i) rows.push_back(Row{monsters[i].first, -1 - static_cast<int>(i)});
+    for (std::size_t i = 0; i < monsters.size(); ++i)
+      rows.push_back(Row{monsters[i].first, -1 - static_cast<int>(i)});
     writeTables(rows);
     field();
-    for (std::size_t i = 0; i < monsters.size(); ++i) place(enemy(i), monsters[i].second.lane, monsters[i].second.row);
+    for (std::size_t i = 0; i < monsters.size(); ++i)
+      place(enemy(i), monsters[i].second.lane, monsters[i].second.row);
     env.stepFrames(1);
   }
   // A fresh missile of kind (type 1) that no monster has seen, not on the field's lists.
@@ -41,7 +43,8 @@ class ElementTest : public MonsterHitTest, public testing::WithParamInterface<El
 
 TEST_P(ElementTest, MarksPairWithTheirElement) {
   const ElementCase& c = GetParam();
-  addFrames({"element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png", "element_water_icon.png"});
+  addFrames(
+      {"element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png", "element_water_icon.png"});
   standing({{kTank, {3, 10}}});
   ASSERT_TRUE(enemy(0)->onHit(loose(c.first)));
   const float before = hp(0);
@@ -247,9 +250,9 @@ TEST_F(MonsterHitTest, WindItemPushesEveryMonsterSixRowsBackOnce) {
 
 TEST_F(MonsterHitTest, HealerHealsTheMostHurtMonster) {
   standing({{kTank, {1, 5}}, {kWalker, {2, 5}}, {kWalker, {4, 5}}, {kHealer, {6, 18}}});
-  enemy(0)->getDataEnemy()->hp = 600;   // 50 %
-  enemy(1)->getDataEnemy()->hp = 5;     // 20 %
-  enemy(2)->getDataEnemy()->hp = 5;     // 20 %, later in the list
+  enemy(0)->getDataEnemy()->hp = 600;  // 50 %
+  enemy(1)->getDataEnemy()->hp = 5;    // 20 %
+  enemy(2)->getDataEnemy()->hp = 5;    // 20 %, later in the list
   env.stepFrames(1);
   turns(1);
   env.stepFrames(1);
