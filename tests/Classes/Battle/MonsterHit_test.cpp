@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "Tutorial/TBattleLayer.h"
+#include "Tutorial/TGameHudLayer.h"
 #include "battle_fixture.h"
 #include "eng/progress_bar.h"
 #include "eng/sprite.h"
@@ -275,6 +277,37 @@ TEST_F(MonsterHitTest, SoundsFollowTheEffectSettingAndCutThePreviousOne) {
   enemy(0)->onHit(loose(3));
   EXPECT_EQ(countCalls("playEffect"), 0);
   EXPECT_EQ(enemy(0)->getLastEffectId(), 0u);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(MonsterHitTest, InTheTutorialAMonsterAsksTheTutorialBattlefield) {
+  standing({{kWalker, {2, 21}}});
+  // The tutorial scene holds its battlefield and HUD.
+  root->addChild(TBattleLayer::sharedTBattleLayer());
+  root->addChild(TGameHudLayer::sharedTGameHudLayer());
+  setup()->setSTAGE_TUTORIAL(true);
+  // The tutorial battlefield has no fence: the battlefield's fence in front is not seen.
+  turns(1);
+  env.stepFrames(1);
+  EXPECT_EQ(enemy(0)->getDataEnemy()->row, 22);
+  TBattleLayer* tutorial = TBattleLayer::sharedTBattleLayer();
+  EXPECT_EQ(tutorial->checkFrontObject(nullptr, 2, 22), 0);
+  // Its shots go to the tutorial battlefield too.
+  place(enemy(0), 2, 10);
+  tutorial->createEnemyMissile(2, 10, 2, 1, 5, enemy(0)->getDataEnemy());
+  ASSERT_EQ(tutorial->getEnemyMissiles()->count(), 1u);
+  EXPECT_EQ(tutorial->getEnemyMissiles()->atAs<EnemyMissileObject>(0)->tag(), 1);
+  EXPECT_EQ(layer->getEnemyMissiles()->count(), 0u);
+  setup()->setITEM_MISSILE_X(2);
+  setup()->setITEM_MISSILE_Y(10);
+  env.stepFrames(1);
+  EXPECT_EQ(countCalls("battle_se_rocket_002.mp3"), 1);
+  EXPECT_EQ(TGameHudLayer::sharedTGameHudLayer()->childCount(), 1u);
 }
 
 }  // namespace
