@@ -1,12 +1,10 @@
-// Desktop entry point: the game in a window, or headless for a number of frames saved as PNG.
-//
-//   tumbleward [--resources DIR] [--headless FRAMES OUT.png]
-//
-// Resources are read from DIR (default: the current folder); the writable folder is
-// $XDG_DATA_HOME/tumbleward/ (default ~/.local/share/tumbleward/).
+// Desktop entry point: the stand-in host, the game's application object, and a window or, with
+// --headless, a fixed number of frames drawn without a display (--frames N, --screenshot out.png).
+// TUMBLEWARD_RESOURCES and TUMBLEWARD_WRITABLE override the resource folder (default: resources/
+// under the working folder) and the writable folder (default: $XDG_DATA_HOME/tumbleward/ or
+// ~/.local/share/tumbleward/).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,50 +18,57 @@
 
 namespace {
 
-std::string writableFolder() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".local" / "share";
-  } else {
-    base = std::filesystem::temp_directory_path();
+struct Options {
+  bool headless = false;
+  int frames = 120;
+  std::string screenshot;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames" && i + 1 < argc) {
+      options.frames = std::atoi(argv[++i]);
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      options.screenshot = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: tumbleward [--headless] [--frames N] [--screenshot out.png]\n");
+      return false;
+    }
   }
-  std::filesystem::path folder = base / "tumbleward";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder.string() + "/";
+  return true;
+}
+
+std::string writableFolder() {
+  if (const char* dir = std::getenv("TUMBLEWARD_WRITABLE")) return dir;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    return std::string(data) + "/tumbleward/";
+  if (const char* home = std::getenv("HOME")) return std::string(home) + "/.local/share/tumbleward/";
+  return (std::filesystem::current_path() / "tumbleward-data/").string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string resources;
-  int frames = -1;
-  std::string png;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) {
-      resources = argv[++i];
-    } else if (std::strcmp(argv[i], "--headless") == 0 && i + 2 < argc) {
-      frames = std::atoi(argv[++i]);
-      png = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: %s [--resources DIR] [--headless FRAMES OUT.png]\n", argv[0]);
-      return 2;
-    }
-  }
+  Options options;
+  if (!parse(argc, argv, options)) return 2;
+
   eng::FileUtils& files = eng::FileUtils::instance();
-  if (!resources.empty()) files.setResourceRoot(std::filesystem::absolute(resources).string());
-  files.setWritablePath(writableFolder());
+  const char* resources = std::getenv("TUMBLEWARD_RESOURCES");
+  files.setResourceRoot(resources ? resources : (std::filesystem::current_path() / "resources/").string());
+  const std::string writable = writableFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(writable, ec);
+  files.setWritablePath(writable);
 
   // The host seam's native backend answers as the activity would; it lives as long as the game.
   StandInHost host(StandInHost::settingsFromEnvironment());
   HostAppPlatform platform;
-  int code = 0;
-  {
-    AppDelegate app(&platform);
-    code = frames >= 0 ? eng::runHeadless(app, frames, png) : eng::runDesktop(app, "Tumbleward");
-  }
+  AppDelegate app(&platform);
+  const int code = options.headless ? eng::runHeadless(app, options.frames, options.screenshot)
+                                    : eng::runDesktop(app, "My Game");
   // No transfer or call-back outlives the game.
   eng::HttpClient::resetInstance();
   return code;
