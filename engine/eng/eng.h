@@ -52,6 +52,9 @@
 // Actions.
 #include "eng/actions/actions.h"
 
+// Widgets: bars, nine-slice sprites, clipping, scroll and table views, particles.
+#include "eng/widgets/widgets.h"
+
 // HTTP and the host seam.
 #include "eng/host/host_seam.h"
 #include "eng/http/http_client.h"
