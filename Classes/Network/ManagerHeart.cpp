@@ -25,6 +25,8 @@ ManagerHeart* ManagerHeart::sharedManagerHeart() {
   return s_sharedManagerHeart;
 }
 
+ManagerHeart* ManagerHeart::existingManagerHeart() { return s_sharedManagerHeart; }
+
 ManagerHeart::ManagerHeart()
     : delegate_(nullptr),
       running_(false),

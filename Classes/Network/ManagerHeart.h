@@ -16,12 +16,16 @@ class ManagerHeart : public eng::Node {
 
   // The singleton; made and initialised on the first call.
   static ManagerHeart* sharedManagerHeart();
+  // The singleton if it has been made, else null (destructors use this; they never make it).
+  static ManagerHeart* existingManagerHeart();
 
   ManagerHeart();
   bool init() override;
 
   // Sets (or with null clears) the one view listener.
   void setDelegate(ManagerHeartDelegate* delegate);
+  // The view listener, or null.
+  ManagerHeartDelegate* getDelegate() const { return delegate_; }
   // One heart more, stored.
   void addHeart();
   // Stores n hearts and refreshes.

@@ -1,5 +1,5 @@
-// Base of the battle layers (board, battlefield, HUD): the owning scene and the layer's last
-// effect sound.
+// Base of the battle layers (board, battlefield, HUD and their tutorial variants): the owning scene
+// and the id of the effect sound the layer last started.
 #pragma once
 
 #include "eng/layer.h"
@@ -9,8 +9,9 @@ class BaseScene;
 class GameLayer : public eng::ColorLayer {
  public:
   GameLayer();
+  // Logs "GameLayer::~GameLayer()".
   ~GameLayer() override;
-  // No owning scene, no effect sound.
+  // No owning scene, no effect sound; false when the layer fails.
   bool init() override;
 
   // Stores the scene that owns the layer (not owned).

@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/node.h"
+#include "eng/ptr.h"
+#include "eng/texture.h"
 #include "eng/text_layout.h"
 
 namespace eng {
@@ -39,6 +42,9 @@ class BitmapLabel : public Node {
   // Lines and glyph pen positions in the label's space.
   const TextLayout& layout() const { return layout_; }
 
+  // Glyph boxes from the font's page images, tinted by the node's colour and opacity.
+  void draw(Renderer& renderer, const Transform& world) override;
+
  private:
   void relayout();
 
@@ -49,6 +55,8 @@ class BitmapLabel : public Node {
   Vec2 imageOffset_;
   std::shared_ptr<const BitmapFont> font_;
   TextLayout layout_;
+  // Page textures by page id, loaded at the first draw.
+  std::vector<Ptr<Texture>> pages_;
 };
 
 }  // namespace eng

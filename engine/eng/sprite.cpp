@@ -1,5 +1,9 @@
 #include "eng/sprite.h"
 
+#include <utility>
+
+#include "eng/render/shader_program.h"
+#include "eng/renderer.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
 #include "eng/texture.h"
@@ -122,10 +126,58 @@ Texture* Sprite::texture() const {
   return texture_.get();
 }
 
-// Pixels are the GL renderer's: headless runs draw nothing.
+void Sprite::setShaderProgram(ShaderProgram* program) { program_ = program; }
+
+// A sprite without pixels (no frame, or a texture never uploaded, as in logic tests) draws nothing.
+bool Sprite::quadFor(const Transform& world, Quad* quad, unsigned* texture) const {
+  if (!frame_) return false;
+  Texture* tex = frame_->texture() ? frame_->texture() : texture_.get();
+  if (!tex || tex->glName() == 0 || tex->pixelsWide() <= 0 || tex->pixelsHigh() <= 0) return false;
+  const Rect r = frame_->rect();
+  const Size original = frame_->originalSize();
+  // The trimmed rectangle in the sprite's space (the untrimmed box), mirrored with the flips.
+  float x = (original.width - r.size.width) * 0.5f + frame_->offset().x;
+  float y = (original.height - r.size.height) * 0.5f + frame_->offset().y;
+  if (flipX_) x = original.width - x - r.size.width;
+  if (flipY_) y = original.height - y - r.size.height;
+  const float x1 = x + r.size.width, y1 = y + r.size.height;
+  // Texture coordinates, v down the image; a rotated frame lies turned clockwise, h x w.
+  const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+  float left = r.origin.x / tw, top = r.origin.y / th;
+  float right = (r.origin.x + (frame_->isRotated() ? r.size.height : r.size.width)) / tw;
+  float bottom = (r.origin.y + (frame_->isRotated() ? r.size.width : r.size.height)) / th;
+  struct Uv {
+    float u, v;
+  };
+  Uv bl{left, bottom}, br{right, bottom}, tl{left, top}, tr{right, top};
+  if (frame_->isRotated()) {
+    // The sprite's top-left corner lies at the region's top-right, and so on round.
+    bl = {left, top};
+    br = {left, bottom};
+    tl = {right, top};
+    tr = {right, bottom};
+  }
+  if (flipX_) {
+    std::swap(bl, br);
+    std::swap(tl, tr);
+  }
+  if (flipY_) {
+    std::swap(bl, tl);
+    std::swap(br, tr);
+  }
+  const Color4B color(displayedColor(), displayedOpacity());
+  quad->bl = {world.apply({x, y}), bl.u, bl.v, color};
+  quad->br = {world.apply({x1, y}), br.u, br.v, color};
+  quad->tl = {world.apply({x, y1}), tl.u, tl.v, color};
+  quad->tr = {world.apply({x1, y1}), tr.u, tr.v, color};
+  *texture = tex->glName();
+  return true;
+}
+
 void Sprite::draw(Renderer& renderer, const Transform& world) {
-  (void)renderer;
-  (void)world;
+  Quad q;
+  unsigned texture = 0;
+  if (quadFor(world, &q, &texture)) renderer.drawQuads(texture, &q, 1, blend_, program_.get());
 }
 
 }  // namespace eng

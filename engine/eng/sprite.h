@@ -4,23 +4,16 @@
 
 #include <string>
 
+#include "eng/blend_func.h"
 #include "eng/node.h"
 #include "eng/ptr.h"
 
 namespace eng {
 
+struct Quad;
+class ShaderProgram;
 class SpriteFrame;
 class Texture;
-
-// How a sprite's pixels combine with what is under them.
-struct BlendFunc {
-  unsigned src = 1;      // GL_ONE (premultiplied alpha)
-  unsigned dst = 0x303;  // GL_ONE_MINUS_SRC_ALPHA
-  bool operator==(const BlendFunc&) const = default;
-  static constexpr BlendFunc alphaPremultiplied() { return {1, 0x303}; }
-  static constexpr BlendFunc alphaNonPremultiplied() { return {0x302, 0x303}; }
-  static constexpr BlendFunc additive() { return {0x302, 1}; }
-};
 
 // Anchor at the centre by default. The content size is the frame's untrimmed size.
 class Sprite : public Node {
@@ -59,7 +52,13 @@ class Sprite : public Node {
   bool isFlippedY() const { return flipY_; }
   void setBlendFunc(BlendFunc blend) { blend_ = blend; }
   BlendFunc blendFunc() const { return blend_; }
+  // Program the sprite is drawn with (null: the renderer's built-in one).
+  void setShaderProgram(ShaderProgram* program);
+  ShaderProgram* shaderProgram() const { return program_.get(); }
 
+  // The quad the sprite draws in world transform world, with its GL texture name; false when it
+  // has no pixels to draw.
+  bool quadFor(const Transform& world, Quad* quad, unsigned* texture) const;
   void draw(Renderer& renderer, const Transform& world) override;
 
  private:
@@ -69,6 +68,7 @@ class Sprite : public Node {
   bool flipX_ = false;
   bool flipY_ = false;
   BlendFunc blend_;
+  Ptr<ShaderProgram> program_;
 };
 
 }  // namespace eng

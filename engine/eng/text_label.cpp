@@ -9,6 +9,8 @@
 #include "eng/font_cache.h"
 #include "eng/font_face.h"
 #include "eng/log.h"
+#include "eng/render/glyph_atlas.h"
+#include "eng/renderer.h"
 
 namespace eng {
 
@@ -18,6 +20,12 @@ namespace {
 constexpr const char* kShippedFont = "font.ttf";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kDefaultSize = 12;
+
+// Straight colour c tinted by the node's colour and opacity.
+Color4B tinted(Color4B c, Color3B node, std::uint8_t opacity) {
+  auto mul = [](unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
+  return {mul(c.r, node.r), mul(c.g, node.g), mul(c.b, node.b), mul(c.a, opacity)};
+}
 
 bool isFontFile(const std::string& name) {
   std::size_t dot = name.find_last_of('.');
@@ -159,6 +167,43 @@ void TextLabel::relayout() {
     size.height = layout_.lines.empty() ? 0 : std::ceil(layout_.textSize.height) + 2 * inset;
   if (face_) alignLayout(layout_, size, hAlign_, vAlign_, face_->lineHeight(), inset);
   setContentSize(size);
+}
+
+void TextLabel::draw(Renderer& renderer, const Transform& world) {
+  if (!face_ || layout_.lines.empty()) return;
+  const Color3B node = displayedColor();
+  const std::uint8_t opacity = displayedOpacity();
+  GlyphAtlas* plain = renderer.glyphAtlas(face_, 0);
+  GlyphAtlas* stroked = outlineWidth_ > 0 ? renderer.glyphAtlas(face_, outlineWidth_) : nullptr;
+  if (!plain) return;
+  std::vector<Quad> quads;
+  unsigned page = 0;
+  auto flush = [&] {
+    if (!quads.empty()) renderer.drawQuads(page, quads.data(), quads.size(), BlendFunc::alphaPremultiplied());
+    quads.clear();
+  };
+  auto pass = [&](GlyphAtlas& atlas, bool outline, Color4B color) {
+    for (const LaidLine& line : layout_.lines) {
+      const float baseline = line.top - face_->ascender();
+      for (const LaidGlyph& g : line.glyphs) {
+        const AtlasGlyph& glyph = atlas.glyph(g.codepoint, outline);
+        if (!glyph.texture) continue;
+        if (glyph.texture != page) flush();
+        page = glyph.texture;
+        const float x0 = line.x + g.x + glyph.box.minX(), x1 = x0 + glyph.box.size.width;
+        const float y0 = baseline + glyph.box.minY(), y1 = y0 + glyph.box.size.height;
+        Quad q;
+        q.bl = {world.apply({x0, y0}), glyph.u0, glyph.v0, color};
+        q.br = {world.apply({x1, y0}), glyph.u1, glyph.v0, color};
+        q.tl = {world.apply({x0, y1}), glyph.u0, glyph.v1, color};
+        q.tr = {world.apply({x1, y1}), glyph.u1, glyph.v1, color};
+        quads.push_back(q);
+      }
+    }
+  };
+  if (stroked) pass(*stroked, true, tinted(outlineColor_, node, opacity));
+  pass(*plain, false, tinted(textColor_, node, opacity));
+  flush();
 }
 
 }  // namespace eng

@@ -64,6 +64,9 @@ class TextLabel : public Node {
   // The face drawn, or null.
   const FontFace* face() const { return face_.get(); }
 
+  // Outline glyphs first, then the glyphs, tinted by the node's colour and opacity.
+  void draw(Renderer& renderer, const Transform& world) override;
+
  private:
   void resolveFont();
   void relayout();

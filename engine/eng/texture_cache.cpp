@@ -6,6 +6,7 @@
 
 #include "eng/director.h"
 #include "eng/file_utils.h"
+#include "eng/image/image_decoder.h"
 #include "eng/log.h"
 #include "eng/reset_hooks.h"
 
@@ -29,6 +30,9 @@ struct TextureCache::AsyncJob {
   std::string why;
   ImageInfo info;
   std::vector<std::uint8_t> bytes;
+  // Decoded on the loader thread when an uploader was installed at request time.
+  bool decode = false;
+  std::optional<Image> pixels;
 };
 
 TextureCache& TextureCache::instance() {
@@ -84,13 +88,19 @@ Texture* TextureCache::addImage(const std::string& path) {
 }
 
 Texture* TextureCache::insert(const std::string& key, const ImageInfo& info,
-                              const std::vector<std::uint8_t>& bytes) {
+                              const std::vector<std::uint8_t>& bytes, const Image* pixels) {
   // Held by the cache alone (not autoreleased), so that it counts as unused at once.
   auto* texture = new Texture();
   texture->init(key, info);
   textures_[key] = texture;
   texture->release();
-  if (TextureUploader* uploader = textureUploader()) uploader->upload(*texture, bytes);
+  if (TextureUploader* uploader = textureUploader()) {
+    if (pixels) {
+      uploader->uploadDecoded(*texture, *pixels);
+    } else if (!bytes.empty()) {
+      uploader->upload(*texture, bytes);
+    }
+  }
   return texture;
 }
 
@@ -102,6 +112,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
   job->callback = std::move(callback);
   job->generation = g_generation;
   job->queue = &Director::instance().mainQueue();
+  job->decode = textureUploader() != nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -132,6 +143,9 @@ void TextureCache::loaderLoop() {
         job->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         job->ok = readImageInfo(job->bytes, &job->info, &job->why);
         if (!job->ok) job->why = "cannot load image \"" + job->path + "\": " + job->why;
+        // A damaged body is logged here by the decoder; the texture then keeps no pixels, as
+        // with addImage.
+        if (job->ok && job->decode) job->pixels = decodeImage(job->bytes, job->key);
       } else {
         job->why = "cannot read image \"" + job->path + "\"";
       }
@@ -150,7 +164,11 @@ void TextureCache::finish(const std::shared_ptr<AsyncJob>& job) {
   if (auto it = textures_.find(job->key); it != textures_.end()) {
     texture = it->second.get();
   } else if (job->ok) {
-    texture = insert(job->key, job->info, job->bytes);
+    // A body that failed to decode on the loader thread (logged there) gives a texture without
+    // pixels, as with addImage: no bytes are handed on to decode again.
+    bool failed = job->decode && !job->pixels;
+    texture = insert(job->key, job->info, failed ? std::vector<std::uint8_t>() : job->bytes,
+                     job->pixels ? &*job->pixels : nullptr);
   } else if (job->cached) {
     texture = addImage(job->path);  // dropped from the cache since the request: read it again
   } else {

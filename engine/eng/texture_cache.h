@@ -27,7 +27,8 @@ class TextureCache {
   // missing or damaged file gives null and one log line.
   Texture* addImage(const std::string& path);
   using AsyncCallback = std::function<void(Texture* texture)>;
-  // Reads the image on the loader thread and calls back on the main thread, in a later frame's
+  // Reads the image on the loader thread (and decodes it there when a renderer takes pixels),
+  // uploads it and calls back on the main thread, in a later frame's
   // queue phase, in order of request, exactly once per request: with the texture, or with null
   // (and one log line) when the image cannot be loaded. The loader thread starts with the first
   // request.
@@ -52,7 +53,10 @@ class TextureCache {
   static void destroy();
   std::string keyFor(const std::string& path) const;
   // Makes and caches the texture of a read image.
-  Texture* insert(const std::string& key, const ImageInfo& info, const std::vector<std::uint8_t>& bytes);
+  // Pixels decoded beforehand are uploaded as they are; else the uploader decodes the bytes (none:
+  // no pixels).
+  Texture* insert(const std::string& key, const ImageInfo& info, const std::vector<std::uint8_t>& bytes,
+                  const Image* pixels = nullptr);
   struct AsyncJob;
   void loaderLoop();
   void finish(const std::shared_ptr<AsyncJob>& job);

@@ -1,0 +1,25 @@
+#include "Network/JniAndroid.h"
+
+#include "eng/host/host_seam.h"
+#include "eng/reset_hooks.h"
+
+JniAndroid* JniAndroid::m_JniAndroid = nullptr;
+
+JniAndroid* JniAndroid::sharedJniAndroid() {
+  if (!m_JniAndroid) {
+    m_JniAndroid = new JniAndroid();
+    eng::registerResetHook([] {
+      delete m_JniAndroid;
+      m_JniAndroid = nullptr;
+    });
+  }
+  return m_JniAndroid;
+}
+
+JniAndroid::JniAndroid() = default;
+
+JniAndroid::~JniAndroid() = default;
+
+void JniAndroid::onBackPressed() {
+  eng::HostSeam::callOnActivity(kActivityClass, "ShowExit", "()V");
+}

@@ -1,0 +1,11 @@
+// View listener of the mail box.
+#pragma once
+
+class ManagerMail;
+
+class ManagerMailDelegate {
+ public:
+  virtual ~ManagerMailDelegate() = default;
+  // The mail box refreshed its state.
+  virtual void updateView(ManagerMail* manager) {}
+};

@@ -1,0 +1,70 @@
+#include "eng/render/gl_texture.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+#include "eng/log.h"
+
+namespace eng {
+
+unsigned uploadTexture(const Image& source) {
+  if (source.empty() || source.pixels.size() < static_cast<std::size_t>(source.width) * source.height * 4) {
+    log("texture: cannot upload an empty image");
+    return 0;
+  }
+  const Image* image = &source;
+  Image copy;
+  if (!source.premultiplied) {
+    copy = source;
+    copy.premultiply();
+    image = &copy;
+  }
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (image->width > maxSize || image->height > maxSize) {
+    log("texture: %d x %d is larger than this GL allows (%d)", image->width, image->height, maxSize);
+    return 0;
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image->pixels.data());
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    log("texture: GL error 0x%04x uploading %d x %d", err, image->width, image->height);
+    glDeleteTextures(1, &name);
+    return 0;
+  }
+  return name;
+}
+
+void deleteTexture(unsigned texture) {
+  if (texture == 0) return;
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
+Image readFramebuffer(int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.premultiplied = true;
+  std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> bottomUp(row * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  image.pixels.resize(bottomUp.size());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(image.pixels.data() + row * y, bottomUp.data() + row * (height - 1 - y), row);
+  }
+  return image;
+}
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+// Moving decoded pixels to and from GL textures.
+#pragma once
+
+#include "eng/image/image.h"
+
+namespace eng {
+
+// Uploads image (premultiplied first) as an RGBA texture with linear filtering and clamped edges;
+// returns its GL name, 0 (and one log line) when the image is empty or GL refuses it.
+unsigned uploadTexture(const Image& image);
+// Deletes a texture made by uploadTexture (0 is ignored).
+void deleteTexture(unsigned texture);
+// Reads the bound framebuffer's w x h pixels from its lower-left corner, top row first.
+Image readFramebuffer(int width, int height);
+
+}  // namespace eng

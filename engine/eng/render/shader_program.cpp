@@ -1,0 +1,119 @@
+#include "eng/render/shader_program.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "eng/file_utils.h"
+#include "eng/log.h"
+
+namespace eng {
+
+namespace {
+
+std::string infoLog(GLuint object, bool isProgram) {
+  GLint length = 0;
+  if (isProgram) {
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  } else {
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  }
+  if (length <= 1) return "no message";
+  std::vector<char> text(static_cast<std::size_t>(length));
+  if (isProgram) {
+    glGetProgramInfoLog(object, length, nullptr, text.data());
+  } else {
+    glGetShaderInfoLog(object, length, nullptr, text.data());
+  }
+  std::string s(text.data());
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == '\0')) s.pop_back();
+  for (char& c : s) {
+    if (c == '\n') c = ' ';
+  }
+  return s;
+}
+
+// Compiled shader name, or 0 with one log line.
+GLuint compile(GLenum type, const std::string& source, const std::string& name) {
+  GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    log("shader: %s shader of \"%s\" failed to compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+        name.c_str(), infoLog(shader, false).c_str());
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+ShaderProgram* ShaderProgram::createFromSources(const std::string& vertex, const std::string& fragment,
+                                                const std::string& name) {
+  auto* p = new ShaderProgram();
+  if (!p->build(vertex, fragment, name)) {
+    delete p;
+    return nullptr;
+  }
+  p->autorelease();
+  return p;
+}
+
+ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile, const std::string& fragmentFile) {
+  auto& files = FileUtils::instance();
+  std::string name = vertexFile + "+" + fragmentFile;
+  for (const std::string* f : {&vertexFile, &fragmentFile}) {
+    if (!files.isFileExist(*f)) {
+      log("shader: cannot read \"%s\"", f->c_str());
+      return nullptr;
+    }
+  }
+  return createFromSources(files.getStringFromFile(vertexFile), files.getStringFromFile(fragmentFile), name);
+}
+
+ShaderProgram::ShaderProgram() : program_(0), mvp_(-1), texture_(-1) {}
+
+ShaderProgram::~ShaderProgram() {
+  if (program_) glDeleteProgram(program_);
+}
+
+int ShaderProgram::uniformLocation(const std::string& uniform) const {
+  return program_ ? glGetUniformLocation(program_, uniform.c_str()) : -1;
+}
+
+bool ShaderProgram::build(const std::string& vertex, const std::string& fragment, const std::string& name) {
+  name_ = name;
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
+  if (!vs) return false;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, kPositionSlot, "a_position");
+  glBindAttribLocation(program, kTexCoordSlot, "a_texCoord");
+  glBindAttribLocation(program, kColorSlot, "a_color");
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log("shader: \"%s\" failed to link: %s", name.c_str(), infoLog(program, true).c_str());
+    glDeleteProgram(program);
+    return false;
+  }
+  program_ = program;
+  mvp_ = glGetUniformLocation(program, "u_mvp");
+  texture_ = glGetUniformLocation(program, "u_texture");
+  return true;
+}
+
+}  // namespace eng

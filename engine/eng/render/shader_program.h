@@ -1,0 +1,47 @@
+// A GLSL ES 1.00 program. Every program reads the attributes a_position (vec2, design points),
+// a_texCoord (vec2) and a_color (vec4, premultiplied), and the uniforms u_mvp (mat4) and
+// u_texture (sampler2D, unit 0).
+#pragma once
+
+#include <string>
+
+#include "eng/object.h"
+
+namespace eng {
+
+class ShaderProgram : public Object {
+ public:
+  // Attribute slots bound before linking.
+  static constexpr unsigned kPositionSlot = 0;
+  static constexpr unsigned kTexCoordSlot = 1;
+  static constexpr unsigned kColorSlot = 2;
+
+  // Compiles and links the two sources (needs a current GL context); null, with one log line
+  // holding the compiler's message, when either fails. Autoreleased.
+  static ShaderProgram* createFromSources(const std::string& vertex, const std::string& fragment,
+                                          const std::string& name);
+  // The same with the sources read through FileUtils; a missing file is logged and gives null.
+  static ShaderProgram* createFromFiles(const std::string& vertexFile, const std::string& fragmentFile);
+
+  ShaderProgram();
+  ~ShaderProgram() override;
+  // GL program name.
+  unsigned glName() const { return program_; }
+  // Name it was made under (file names or a built-in name).
+  const std::string& name() const { return name_; }
+  // Location of u_mvp and u_texture (-1 when the program does not use one).
+  int mvpLocation() const { return mvp_; }
+  int textureLocation() const { return texture_; }
+  // Location of any uniform, -1 when absent.
+  int uniformLocation(const std::string& uniform) const;
+
+ private:
+  bool build(const std::string& vertex, const std::string& fragment, const std::string& name);
+
+  unsigned program_;
+  int mvp_;
+  int texture_;
+  std::string name_;
+};
+
+}  // namespace eng

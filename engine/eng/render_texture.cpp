@@ -1,0 +1,109 @@
+#include "eng/render_texture.h"
+
+#include <GLES2/gl2.h>
+
+#include <string>
+#include <vector>
+
+#include "eng/director.h"
+#include "eng/log.h"
+#include "eng/renderer.h"
+
+namespace eng {
+
+namespace {
+std::uint64_t g_next = 0;
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) { return createObject<RenderTexture>(width, height); }
+
+RenderTexture::RenderTexture() : framebuffer_(0), width_(0), height_(0), drawing_(false) {}
+
+RenderTexture::~RenderTexture() {
+  if (framebuffer_) {
+    GLuint fb = framebuffer_;
+    glDeleteFramebuffers(1, &fb);
+  }
+}
+
+bool RenderTexture::init(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    log("RenderTexture: bad size %d x %d", width, height);
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  ImageInfo info;
+  info.width = width;
+  info.height = height;
+  texture_ = Texture::create("render texture " + std::to_string(++g_next), info);
+  if (textureUploader()) {
+    // A GL renderer runs: the picture gets its own texture and framebuffer.
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::vector<std::uint8_t> clearPixels(static_cast<std::size_t>(width) * height * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixels.data());
+    texture_->setGlName(name);
+    GLuint fb = 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      log("RenderTexture: GL cannot draw into a %d x %d texture", width, height);
+      glDeleteFramebuffers(1, &fb);
+      fb = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    framebuffer_ = fb;
+  }
+  sprite_ = Sprite::createWithTexture(texture_.get());
+  sprite_->setFlippedY(true);
+  sprite_->setAnchorPoint({0, 0});
+  addChild(sprite_.get());
+  setContentSize({static_cast<float>(width), static_cast<float>(height)});
+  return true;
+}
+
+void RenderTexture::begin() {
+  Renderer* renderer = Director::instance().renderer();
+  if (drawing_ || !renderer || !framebuffer_) return;
+  renderer->pushRenderTarget(framebuffer_, width_, height_);
+  drawing_ = true;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+  begin();
+  if (!drawing_) return;
+  glClearColor(r * a, g * a, b * a, a);  // premultiplied
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void RenderTexture::drawNode(Node* node) {
+  Renderer* renderer = Director::instance().renderer();
+  if (!drawing_ || !renderer || !node) return;
+  node->visit(*renderer, Transform::identity());
+}
+
+void RenderTexture::end() {
+  if (!drawing_) return;
+  drawing_ = false;
+  if (Renderer* renderer = Director::instance().renderer()) renderer->popRenderTarget();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+  bool wasDrawing = drawing_;
+  if (!wasDrawing) begin();
+  if (!drawing_) return;
+  glClearColor(r * a, g * a, b * a, a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!wasDrawing) end();
+}
+
+}  // namespace eng

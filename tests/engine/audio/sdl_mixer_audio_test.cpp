@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "eng/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "eng/audio_recorder.h"
+#include "support/engine_test.h"
+
+namespace {
+
+// A mono 16-bit PCM WAV of n samples at 22050 Hz (a soft square wave).
+std::string wav(int samples) {
+  auto le = [](std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  std::string s = "RIFF";
+  le(s, 36 + samples * 2, 4);
+  s += "WAVEfmt ";
+  le(s, 16, 4);
+  le(s, 1, 2);
+  le(s, 1, 2);
+  le(s, 22050, 4);
+  le(s, 44100, 4);
+  le(s, 2, 2);
+  le(s, 16, 2);
+  s += "data";
+  le(s, samples * 2, 4);
+  for (int i = 0; i < samples; ++i) le(s, (i / 50) % 2 ? 2000 : static_cast<std::uint16_t>(-2000), 2);
+  return s;
+}
+
+// Runs the real mixer on SDL's dummy driver: no sound card needed.
+class SdlMixerAudioTest : public tw::EngineTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    env.writeResource("Sound/hit.wav", wav(2205));
+    env.writeResource("Sound/bgm.wav", wav(22050));
+    audio = eng::SdlMixerAudio::create();
+    mixer = dynamic_cast<eng::SdlMixerAudio*>(audio.get());
+    if (!mixer) GTEST_SKIP() << "SDL2_mixer cannot open even the dummy driver here";
+  }
+  void TearDown() override {
+    audio.reset();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  std::unique_ptr<eng::Audio> audio;
+  eng::SdlMixerAudio* mixer = nullptr;
+};
+
+TEST_F(SdlMixerAudioTest, EffectsGetDistinctNonZeroIdsAndStopCleanly) {
+  std::set<unsigned> ids;
+  for (int i = 0; i < 40; ++i) {  // more than the first channel allocation
+    unsigned id = audio->playEffect("Sound/hit.wav", i == 0, 1, (i % 3) - 1.0f, 0.5f);
+    EXPECT_NE(id, 0u);
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 40u);
+  EXPECT_EQ(mixer->cachedEffects(), 1u);
+  audio->stopEffect(*ids.begin());
+  audio->stopEffect(*ids.begin());  // already stopped: nothing
+  audio->stopEffect(0);
+  audio->stopAllEffects();
+  audio->unloadEffect("Sound/hit.wav");
+  EXPECT_EQ(mixer->cachedEffects(), 0u);
+  audio->preloadEffect("Sound/hit.wav");
+  EXPECT_EQ(mixer->cachedEffects(), 1u);
+  EXPECT_EQ(env.logCount("audio:"), 0);
+}
+
+TEST_F(SdlMixerAudioTest, PitchIsIgnoredWithOneLogLine) {
+  EXPECT_NE(audio->playEffect("Sound/hit.wav", false, 1.5f, 0, 1), 0u);
+  EXPECT_NE(audio->playEffect("Sound/hit.wav", false, 0.5f, 0, 1), 0u);
+  EXPECT_EQ(env.logCount("audio: pitch is not supported"), 1);
+}
+
+TEST_F(SdlMixerAudioTest, MissingFilesPlayNothingAndAreLoggedOnce) {
+  EXPECT_EQ(audio->playEffect("Sound/none.wav", false, 1, 0, 1), 0u);
+  EXPECT_EQ(audio->playEffect("Sound/none.wav", true, 1, 0, 1), 0u);
+  audio->preloadEffect("Sound/none.wav");
+  EXPECT_EQ(env.logCount("audio: cannot load effect \"Sound/none.wav\""), 1);
+  audio->playMusic("Sound/nomusic.mp3", true);
+  audio->playMusic("Sound/nomusic.mp3", true);
+  EXPECT_FALSE(audio->isMusicPlaying());
+  EXPECT_EQ(env.logCount("audio: cannot load music \"Sound/nomusic.mp3\""), 1);
+  EXPECT_EQ(mixer->cachedEffects(), 0u);
+}
+
+TEST_F(SdlMixerAudioTest, MusicLoopsUntilStoppedAndIsReplacedByTheNext) {
+  audio->playMusic("Sound/bgm.wav", true);
+  EXPECT_TRUE(audio->isMusicPlaying());
+  audio->playMusic("Sound/hit.wav", true);
+  EXPECT_TRUE(audio->isMusicPlaying());
+  audio->stopMusic();
+  EXPECT_FALSE(audio->isMusicPlaying());
+  EXPECT_EQ(env.logCount("audio:"), 0);
+}
+
+TEST(SdlMixerAudioFallback, NoDeviceGivesTheRecorderAndOneLogLine) {
+  eng::testkit::TestEnvironment env;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::unique_ptr<eng::Audio> audio = eng::SdlMixerAudio::create();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_NE(dynamic_cast<eng::AudioRecorder*>(audio.get()), nullptr);
+  EXPECT_EQ(env.logCount("audio: no audio device"), 1);
+}
+
+}  // namespace

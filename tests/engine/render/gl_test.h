@@ -1,0 +1,65 @@
+// Fixture for drawing tests: a headless GL view and renderer of a small frame, installed in the
+// director. Skips the test, saying why, where no EGL context can be made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "eng/director.h"
+#include "eng/image/image.h"
+#include "eng/platform/egl_headless/headless_view.h"
+#include "eng/render/gl_renderer.h"
+#include "support/engine_test.h"
+
+namespace tw {
+
+class GlTest : public EngineTest {
+ protected:
+  // 160 x 240 pixels: a quarter of the 640 x 960 design in each direction.
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 240;
+
+  void SetUp() override {
+    view = eng::HeadlessView::create(kWidth, kHeight);
+    if (!view) GTEST_SKIP() << "no headless EGL context here: " << (env.logLines().empty() ? "" : env.logLines().back());
+    renderer = std::make_unique<eng::GlRenderer>();
+    eng::Director& d = eng::Director::instance();
+    d.setFrameSize(view->frameSize());
+    d.setView(view.get());
+    d.setRenderer(renderer.get());
+  }
+
+  void TearDown() override {
+    if (eng::Director* d = eng::Director::current()) {
+      d->setRenderer(nullptr);
+      d->setView(nullptr);
+    }
+    renderer.reset();
+    view.reset();
+  }
+
+  // Pixel at design point p (origin lower-left), as drawn by the last frame.
+  eng::Color4B pixelAt(const eng::Image& frame, eng::Vec2 p) const {
+    int x = static_cast<int>(p.x * kWidth / 640.0f);
+    int y = kHeight - 1 - static_cast<int>(p.y * kHeight / 960.0f);
+    const std::uint8_t* px = frame.at(x, y);
+    return {px[0], px[1], px[2], px[3]};
+  }
+
+  std::unique_ptr<eng::HeadlessView> view;
+  std::unique_ptr<eng::GlRenderer> renderer;
+};
+
+// Channels within 2 of each other (GPU rounding).
+inline ::testing::AssertionResult near(eng::Color4B got, eng::Color4B want) {
+  auto close = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+  if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) && close(got.a, want.a)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                       << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
+                                       << int(want.b) << "," << int(want.a) << ")";
+}
+
+}  // namespace tw
