@@ -52,7 +52,7 @@
 // Actions.
 #include "eng/actions/actions.h"
 
-// Widgets: bars, nine-slice sprites, clipping, scroll and table views, particles.
+// Widgets: scroll and table views, particles.
 #include "eng/widgets/widgets.h"
 
 // HTTP and the host seam.
