@@ -29,14 +29,12 @@ Spans stretch(float first, float last, float target) {
 
 NineSliceSprite* NineSliceSprite::create(const std::string& imageFile, Rect imageRect, Rect capInsets) {
   NineSliceSprite* s = createObject<NineSliceSprite>();
-  s->initWithFile(imageFile, imageRect, capInsets);
-  return s;
+  return s->initWithFile(imageFile, imageRect, capInsets) ? s : nullptr;
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, Rect capInsets) {
   NineSliceSprite* s = createObject<NineSliceSprite>();
-  s->initWithSpriteFrameName(frameName, capInsets);
-  return s;
+  return s->initWithSpriteFrameName(frameName, capInsets) ? s : nullptr;
 }
 
 NineSliceSprite::NineSliceSprite() {

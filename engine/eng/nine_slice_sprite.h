@@ -27,11 +27,11 @@ class NineSliceSprite : public Node {
   using Slices = std::array<Slice, 9>;
 
   // Autoreleased nine-slice of rectangle `imageRect` of an image file (empty: the whole image)
-  // with the stretchable middle `capInsets` (empty: the middle third each way). A missing image
-  // logs one line and keeps the rectangle's size without pixels.
+  // with the stretchable middle `capInsets` (empty: the middle third each way); null, with one
+  // log line, when the image is missing.
   static NineSliceSprite* create(const std::string& imageFile, Rect imageRect = Rect(),
                                  Rect capInsets = Rect());
-  // Autoreleased nine-slice of a cached frame (a missing frame: one log line, size 0 x 0).
+  // Autoreleased nine-slice of a cached frame; null, with one log line, when it is missing.
   static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName, Rect capInsets = Rect());
   NineSliceSprite();
   ~NineSliceSprite() override;

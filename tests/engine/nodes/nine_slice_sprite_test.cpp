@@ -71,14 +71,11 @@ TEST_F(NineSliceTest, TheNodeStartsAtItsImageSizeAndStretchesToItsPreferredSize)
   EXPECT_EQ(bar->anchorPoint(), eng::Vec2(0.5f, 0.5f));
 }
 
-TEST_F(NineSliceTest, AMissingImageKeepsTheRectangleSize) {
-  NineSliceSprite* bar = NineSliceSprite::create("ornlibs/none.png", Rect(0, 0, 10, 20), Rect(1, 4, 8, 12));
-  ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->contentSize(), Size(10, 20));
-  EXPECT_EQ(bar->spriteFrame(), nullptr);
+TEST_F(NineSliceTest, AMissingImageGivesNoSprite) {
+  EXPECT_EQ(NineSliceSprite::create("ornlibs/none.png", Rect(0, 0, 10, 20), Rect(1, 4, 8, 12)), nullptr);
   EXPECT_EQ(env.logCount("ornlibs/none.png"), 1);
-  NineSliceSprite* none = NineSliceSprite::createWithSpriteFrameName("nothing.png");
-  EXPECT_EQ(none->contentSize(), Size(0, 0));
+  EXPECT_EQ(NineSliceSprite::createWithSpriteFrameName("nothing.png"), nullptr);
+  EXPECT_EQ(env.logCount("nothing.png"), 1);
 }
 
 }  // namespace
