@@ -39,6 +39,9 @@
 #include "eng/widgets/particle_batch_node.h"
 #include "eng/widgets/particle_definition.h"
 #include "eng/widgets/particle_system.h"
+#include "eng/widgets/scroll_view.h"
+#include "eng/widgets/table_view.h"
+#include "eng/widgets/table_view_cell.h"
 #include "eng/bitmap_font.h"
 #include "eng/bitmap_font_cache.h"
 #include "eng/bitmap_label.h"
@@ -82,9 +85,6 @@
 
 // Actions.
 #include "eng/actions/actions.h"
-
-// Widgets: scroll and table views, particles.
-#include "eng/widgets/widgets.h"
 
 // HTTP and the host seam.
 #include "eng/host/host_seam.h"
