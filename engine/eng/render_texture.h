@@ -38,6 +38,7 @@ class RenderTexture : public Node {
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
   unsigned framebuffer_;
+  unsigned depthStencil_;
   int width_;
   int height_;
   bool drawing_;
