@@ -56,6 +56,13 @@ int main(int argc, char** argv) {
   count->setPosition(320, 300);
   scene->addChild(count);
 
+  // Counts a coin that reached the bag.
+  auto countCoin = [count](eng::Node* coin) {
+    ++coinsInBag;
+    count->setText(std::to_string(coinsInBag) + " coins");
+    std::printf("frame %3llu: coin %d in the bag\n", frameNow(), coin->tag());
+  };
+
   const Vec2 bagMouth{320, 240};
   for (int i = 1; i <= 3; ++i) {
     Coin* coin = eng::createObject<Coin>();
@@ -63,26 +70,21 @@ int main(int argc, char** argv) {
     coin->setPosition(140.0f * static_cast<float>(i), 860);
     scene->addChild(coin);
 
-    // Runs with the coin as its target; a node's own actions stop when it leaves with clean-up.
-    auto intoBag = eng::CallFuncN::create([count](eng::Node* target) {
-      ++coinsInBag;
-      count->setText(std::to_string(coinsInBag) + " coins");
-      std::printf("frame %3llu: coin %d in the bag, removes itself\n", frameNow(), target->tag());
-      target->removeFromParent();  // stops this sequence: nothing after this call-back runs
-    });
-    auto after = eng::CallFunc::create([] { ++neverRun; });
-    const float delay = 0.4f * static_cast<float>(i - 1);
-    eng::Action* flight =
-        i < 3 ? eng::Sequence::create(eng::DelayTime::create(delay), eng::MoveTo::create(0.6f, bagMouth),
-                                      intoBag, after)
-              : eng::Sequence::create(eng::DelayTime::create(delay), eng::MoveTo::create(0.6f, bagMouth),
-                                      eng::CallFunc::create([count] {
-                                        ++coinsInBag;
-                                        count->setText(std::to_string(coinsInBag) + " coins");
-                                        std::printf("frame %3llu: coin 3 in the bag, RemoveSelf next\n",
-                                                    frameNow());
-                                      }),
-                                      eng::RemoveSelf::create());
+    auto* wait = eng::DelayTime::create(0.4f * static_cast<float>(i - 1));
+    auto* fly = eng::MoveTo::create(0.6f, bagMouth);
+    eng::Action* flight = nullptr;
+    if (i < 3) {
+      // The call-back removes its own target with clean-up: the coin's actions stop, this sequence
+      // with them, so the call-back after it never runs.
+      auto* intoBag = eng::CallFuncN::create([countCoin](eng::Node* target) {
+        countCoin(target);
+        target->removeFromParent();
+      });
+      flight = eng::Sequence::create(wait, fly, intoBag, eng::CallFunc::create([] { ++neverRun; }));
+    } else {
+      // The same as an action of its own.
+      flight = eng::Sequence::create(wait, fly, eng::CallFuncN::create(countCoin), eng::RemoveSelf::create());
+    }
     coin->runAction(flight);
   }
 

@@ -37,13 +37,13 @@ struct Card {
   eng::TouchOneByOneListener* listener;
 };
 
-// A card of 300 x 300 points with its lower-left corner at origin, claiming the touches that begin
-// on it and marking each with a dot.
-Card makeCard(const std::string& name, Vec2 origin, eng::Color4B color) {
+// A card of 300 x 300 points with its lower-left corner at origin and its name at labelAt (card
+// space), claiming the touches that begin on it and marking each with a dot.
+Card makeCard(const std::string& name, Vec2 origin, Vec2 labelAt, eng::Color4B color) {
   eng::ColorLayer* card = eng::ColorLayer::create(color, 300, 300);
   card->setPosition(origin);
   eng::TextLabel* label = eng::TextLabel::create(name, "Arial", 36);
-  label->setPosition(150, 260);
+  label->setPosition(labelAt);
   card->addChild(label);
 
   eng::TouchOneByOneListener* listener = eng::TouchOneByOneListener::create();
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
 
   eng::Scene* scene = eng::Scene::create();
   scene->addChild(eng::ColorLayer::create({30, 34, 48, 255}));
-  Card back = makeCard("back", {80, 420}, {40, 110, 220, 255});
-  Card front = makeCard("front", {260, 260}, {230, 130, 30, 255});
+  Card back = makeCard("back", {80, 420}, {150, 250}, {40, 110, 220, 255});
+  Card front = makeCard("front", {260, 260}, {150, 50}, {230, 130, 30, 255});
   scene->addChild(back.layer);
   scene->addChild(front.layer);  // same z, later arrival: drawn on top, so it hears touches first
 
