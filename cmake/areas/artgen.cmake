@@ -1,7 +1,7 @@
 # artgen: the placeholder art. resources/art/manifest.txt lists every sprite frame, bitmap font and
 # particle file the game names; `ninja art` redraws them into resources/ (sheets, fonts/,
 # particle/), where they are committed so that real art can replace them file by file. The test
-# artgen_tests loads every sheet through the engine and checks each name and size against the
+# artgen_output_current fails when a committed file is not what the manifest draws; artgen_tests loads every sheet through the engine and checks each name and size against the
 # manifest and the frame lists of resources/art/frames-*.txt.
 file(GLOB artgen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
 list(FILTER artgen_sources EXCLUDE REGEX "/main\\.cpp$")
@@ -22,6 +22,9 @@ add_custom_target(art
   VERBATIM)
 
 if(TW_TESTS)
+  add_test(NAME artgen_output_current
+           COMMAND artgen --manifest ${CMAKE_SOURCE_DIR}/resources/art/manifest.txt
+                          --font ${CMAKE_SOURCE_DIR}/resources/font.ttf --check ${CMAKE_SOURCE_DIR}/resources)
   file(GLOB artgen_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/artgen/*.cpp)
   if(artgen_test_sources)
     add_executable(artgen_tests ${artgen_test_sources})

@@ -2,8 +2,8 @@
 
 #include "font_writer.h"
 #include "particle_writer.h"
-#include "shelf_packer.h"
 #include "sheet_writer.h"
+#include "shelf_packer.h"
 
 namespace artgen {
 
@@ -12,10 +12,12 @@ namespace {
 constexpr int kMaxPage = 2048;
 constexpr int kGap = 2;
 
-std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string baseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
 
-bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& painter, const std::string& outDir,
-                GenerateCounts* counts, std::string* error) {
+bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& painter,
+                const std::string& outDir, GenerateCounts* counts, std::string* error) {
   std::vector<const FrameSpec*> frames = manifest.framesOf(sheet.plist);
   std::vector<std::pair<int, int>> boxes;
   for (const FrameSpec* f : frames) boxes.emplace_back(f->width, f->height);
@@ -42,7 +44,8 @@ bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& p
   }
   // The frame list names its page relative to its own folder.
   std::string plist = sheetPlist(placed, baseName(sheet.texture), canvas.width(), canvas.height());
-  if (!writeFile(outDir + "/" + sheet.texture, *image, error) || !writeFile(outDir + "/" + sheet.plist, plist, error))
+  if (!writeFile(outDir + "/" + sheet.texture, *image, error) ||
+      !writeFile(outDir + "/" + sheet.plist, plist, error))
     return false;
   counts->sheets += 1;
   counts->frames += static_cast<int>(frames.size());
@@ -52,8 +55,8 @@ bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& p
 
 }  // namespace
 
-bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir, GenerateCounts* counts,
-                 std::string* error) {
+bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir,
+                 GenerateCounts* counts, std::string* error) {
   for (const SheetSpec& sheet : manifest.sheets) {
     if (sheet.keep) continue;
     if (!writeSheet(manifest, sheet, painter, outDir, counts, error)) return false;

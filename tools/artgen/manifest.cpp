@@ -35,7 +35,8 @@ bool splitWords(const std::string& line, std::vector<std::string>* words, std::s
       }
       ++i;
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.push_back(line[i++]);
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        word.push_back(line[i++]);
     }
     words->push_back(word);
   }
@@ -86,12 +87,24 @@ Rgba colourFor(const std::string& key) {
   double c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1)), m = v - c;
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(hue)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
   }
   auto byte = [&](double t) { return static_cast<std::uint8_t>((t + m) * 255 + 0.5); };
   return {byte(r), byte(g), byte(b), 255};
@@ -212,14 +225,16 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
     if (w.empty()) continue;
     const std::string& tag = w[0];
     if (tag == "sheet") {
-      if (w.size() < 3 || w.size() > 4 || (w.size() == 4 && w[3] != "keep")) return fail("sheet PLIST TEXTURE [keep]");
+      if (w.size() < 3 || w.size() > 4 || (w.size() == 4 && w[3] != "keep"))
+        return fail("sheet PLIST TEXTURE [keep]");
       auto names = expandPattern(w[1]);
       if (!names) return fail("malformed sheet pattern");
       for (const Expansion& e : *names) {
         SheetSpec s{e.text, substitute(w[2], e.values), w.size() == 4};
         if (m.sheet(s.plist)) return fail("sheet \"" + s.plist + "\" declared twice");
         bool png = s.texture.ends_with(".png"), pvr = s.texture.ends_with(".pvr.ccz");
-        if (!s.plist.ends_with(".plist") || (!png && !pvr)) return fail("a sheet is a .plist with a .png or .pvr.ccz");
+        if (!s.plist.ends_with(".plist") || (!png && !pvr))
+          return fail("a sheet is a .plist with a .png or .pvr.ccz");
         m.sheets.push_back(std::move(s));
       }
     } else if (tag == "frame") {
@@ -227,10 +242,14 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       FrameSpec base;
       base.line = lineNo;
       if (!parseSize(w[2], &base.width, &base.height)) return fail("bad size \"" + w[2] + "\"");
-      if (w[3] == "rect") base.shape = Shape::Rect;
-      else if (w[3] == "round") base.shape = Shape::Round;
-      else if (w[3] == "circle") base.shape = Shape::Circle;
-      else return fail("shape is rect, round or circle");
+      if (w[3] == "rect")
+        base.shape = Shape::Rect;
+      else if (w[3] == "round")
+        base.shape = Shape::Round;
+      else if (w[3] == "circle")
+        base.shape = Shape::Circle;
+      else
+        return fail("shape is rect, round or circle");
       bool autoFill = w[4] == "auto";
       if (!autoFill && !parseColour(w[4], &base.fill)) return fail("bad colour \"" + w[4] + "\"");
       auto names = expandPattern(w[1]);
@@ -280,10 +299,14 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       ParticleSpec p;
       p.plist = w[1];
       if (!parseColour(w[2], &p.colour)) return fail("bad colour \"" + w[2] + "\"");
-      if (w[3] == "burst") p.kind = ParticleKind::Burst;
-      else if (w[3] == "spark") p.kind = ParticleKind::Spark;
-      else if (w[3] == "drift") p.kind = ParticleKind::Drift;
-      else return fail("particle kind is burst, spark or drift");
+      if (w[3] == "burst")
+        p.kind = ParticleKind::Burst;
+      else if (w[3] == "spark")
+        p.kind = ParticleKind::Spark;
+      else if (w[3] == "drift")
+        p.kind = ParticleKind::Drift;
+      else
+        return fail("particle kind is burst, spark or drift");
       if (!p.plist.ends_with(".plist")) return fail("a particle file is a .plist");
       m.particles.push_back(std::move(p));
     } else {

@@ -11,8 +11,8 @@ struct Placement {
 };
 
 struct PackedPage {
-  int width = 0, height = 0;       // powers of two covering every box
-  std::vector<Placement> places;   // in the order of the input sizes
+  int width = 0, height = 0;      // powers of two covering every box
+  std::vector<Placement> places;  // in the order of the input sizes
 };
 
 // Packs boxes (width, height) with `gap` pixels between them into one page of at most maxSide

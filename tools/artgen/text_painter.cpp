@@ -9,7 +9,9 @@ namespace artgen {
 
 namespace {
 
-FT_Face faceOf(void* p) { return static_cast<FT_Face>(p); }
+FT_Face faceOf(void* p) {
+  return static_cast<FT_Face>(p);
+}
 
 std::vector<std::u32string> splitLines(const std::string& utf8) {
   std::vector<std::u32string> lines(1);
@@ -21,8 +23,10 @@ std::vector<std::u32string> splitLines(const std::string& utf8) {
     for (; j <= static_cast<std::size_t>(extra) && i + j < utf8.size(); ++j)
       cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
     i += j;
-    if (cp == '\n') lines.emplace_back();
-    else lines.back().push_back(cp);
+    if (cp == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(cp);
   }
   return lines;
 }
