@@ -81,8 +81,12 @@ void TextPainter::lineMetrics(int pixelSize, int* ascender, int* descender, int*
 }
 
 int TextPainter::measure(const std::u32string& line, int pixelSize) {
+  FT_Face face = faceOf(face_);
+  if (!face || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return 0;
   int w = 0;
-  for (char32_t c : line) w += glyph(c, pixelSize).advance;
+  // Advances only: the outlines are not rendered.
+  for (char32_t c : line)
+    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) w += static_cast<int>((face->glyph->advance.x + 32) >> 6);
   return w;
 }
 
