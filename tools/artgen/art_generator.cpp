@@ -62,10 +62,12 @@ bool generateArt(const Manifest& manifest, TextPainter& painter, const std::stri
     if (!writeSheet(manifest, sheet, painter, outDir, counts, error)) return false;
   }
   for (const FontSpec& font : manifest.fonts) {
+    if (font.keep) continue;
     if (!writeBitmapFont(font, painter, outDir, error)) return false;
     counts->fonts += 1;
   }
   for (const ParticleSpec& particle : manifest.particles) {
+    if (particle.keep) continue;
     if (!writeParticle(particle, outDir, error)) return false;
     counts->particles += 1;
   }

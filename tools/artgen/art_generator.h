@@ -1,5 +1,5 @@
-// Turns the manifest into files under a resource folder: every sheet that is not kept (frame list
-// and page), the bitmap fonts and the particle definitions.
+// Turns the manifest into files under a resource folder: every sheet, bitmap font and particle
+// definition that is not kept (real art).
 #pragma once
 
 #include <string>

@@ -281,8 +281,10 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         m.frames.push_back(std::move(f));
       }
     } else if (tag == "font") {
-      if (w.size() != 5) return fail("font FNT PIXELSIZE FILL \"CHARACTERS\"");
+      if (w.size() < 5 || w.size() > 6 || (w.size() == 6 && w[5] != "keep"))
+        return fail("font FNT PIXELSIZE FILL \"CHARACTERS\" [keep]");
       FontSpec f;
+      f.keep = w.size() == 6;
       f.fnt = w[1];
       try {
         f.pixelSize = std::stoi(w[2]);
@@ -295,8 +297,10 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       if (!f.fnt.ends_with(".fnt") || f.characters.empty()) return fail("a font is a .fnt with characters");
       m.fonts.push_back(std::move(f));
     } else if (tag == "particle") {
-      if (w.size() != 4) return fail("particle PLIST COLOUR KIND");
+      if (w.size() < 4 || w.size() > 5 || (w.size() == 5 && w[4] != "keep"))
+        return fail("particle PLIST COLOUR KIND [keep]");
       ParticleSpec p;
+      p.keep = w.size() == 5;
       p.plist = w[1];
       if (!parseColour(w[2], &p.colour)) return fail("bad colour \"" + w[2] + "\"");
       if (w[3] == "burst")

@@ -37,8 +37,10 @@ struct FrameSpec {
 };
 
 // A bitmap font rendered from the TTF: its ".fnt" name, pixel size, glyph colour and characters.
+// A kept font is real art.
 struct FontSpec {
   std::string fnt;
+  bool keep = false;
   int pixelSize = 0;
   Rgba fill;
   std::u32string characters;
@@ -46,9 +48,10 @@ struct FontSpec {
 
 enum class ParticleKind { Burst, Spark, Drift };
 
-// A particle definition file and the look of its emitter.
+// A particle definition file and the look of its emitter. A kept file is real art.
 struct ParticleSpec {
   std::string plist;
+  bool keep = false;
   Rgba colour;
   ParticleKind kind = ParticleKind::Burst;
 };

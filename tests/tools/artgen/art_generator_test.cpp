@@ -38,7 +38,9 @@ const char* kManifest =
     "frame real.png 10x10 rect #000000 K/real.plist \"\"\n"
     "font fonts/f.fnt 24 #ffffff \"0123456789AB\"\n"
     "particle particle/RED.plist #e53935 burst\n"
-    "particle particle/wind.plist #ffffff80 drift\n";
+    "particle particle/wind.plist #ffffff80 drift\n"
+    "font fonts/real.fnt 24 #ffffff \"A\" keep\n"
+    "particle particle/real.plist #ffffff burst keep\n";
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,7 +75,10 @@ TEST_F(ArtGeneratorTest, SheetsLoadWithTheirFramesSizesAndFills) {
   ASSERT_TRUE(generate()) << error;
   EXPECT_EQ(counts.sheets, 2);  // the kept sheet is not drawn
   EXPECT_EQ(counts.frames, 9);
-  EXPECT_FALSE(std::filesystem::exists(out + "/K/real.plist"));
+  EXPECT_EQ(counts.fonts, 1);
+  EXPECT_EQ(counts.particles, 2);
+  for (const char* kept : {"/K/real.plist", "/K/real.png", "/fonts/real.fnt", "/particle/real.plist"})
+    EXPECT_FALSE(std::filesystem::exists(out + kept)) << kept;
 
   eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
   for (const char* sheet : {"G/pieces.plist", "M/ui.pv.plist"}) {

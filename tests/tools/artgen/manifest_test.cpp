@@ -40,7 +40,8 @@ TEST(ManifestParse, ReadsSheetsFramesFontsAndParticles) {
       "frame p_{001..002}.png 75x40 circle #ff000080 S/s_1.plist,M/m.pv.plist \"RED\\n$1 \\\"q\\\"\"\n"
       "frame q.png 10x12 round auto S/s_2.plist \"\"\n"
       "font fonts/f.fnt 20 #ffffff \"AB\xc3\xa9\"\n"
-      "particle particle/RED.plist #e53935 spark\n",
+      "particle particle/RED.plist #e53935 spark\n"
+      "particle particle/real.plist #e53935 burst keep\n",
       &error);
   ASSERT_TRUE(m) << error;
   ASSERT_EQ(m->sheets.size(), 3u);
@@ -61,8 +62,11 @@ TEST(ManifestParse, ReadsSheetsFramesFontsAndParticles) {
   EXPECT_EQ(m->framesOf("S/s_2.plist").front()->name, "q.png");
   ASSERT_EQ(m->fonts.size(), 1u);
   EXPECT_EQ(m->fonts[0].characters, U"AB\u00e9");
-  ASSERT_EQ(m->particles.size(), 1u);
+  EXPECT_FALSE(m->fonts[0].keep);
+  ASSERT_EQ(m->particles.size(), 2u);
   EXPECT_EQ(m->particles[0].kind, artgen::ParticleKind::Spark);
+  EXPECT_FALSE(m->particles[0].keep);
+  EXPECT_TRUE(m->particles[1].keep);
 }
 
 TEST(ManifestParse, NamesTheLineOfEveryMalformedEntry) {
@@ -88,6 +92,8 @@ TEST(ManifestParse, NamesTheLineOfEveryMalformedEntry) {
       {"font f.fnt 4 #ffffff \"A\"", "pixel size"},
       {"font f.txt 20 #ffffff \"A\"", "a font is"},
       {"particle p.plist #ffffff smoke", "kind"},
+      {"particle p.plist #ffffff burst always", "particle PLIST"},
+      {"font f.fnt 20 #ffffff \"A\" always", "font FNT"},
       {"sprite a.png", "unknown line"},
   };
   for (const Case& c : cases) {
