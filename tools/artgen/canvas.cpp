@@ -50,7 +50,7 @@ void Canvas::drawShape(int x, int y, int w, int h, Shape shape, Rgba fill) {
   const Rgba edge = shade(fill, 0.55);
   // Distance of a pixel centre inside the shape's outline (negative outside), in pixels.
   const double cx = w / 2.0, cy = h / 2.0;
-  const double radius = shape == Shape::Round ? std::min(w, h) * 0.2 : 0;
+  const double radius = shape == Shape::Round ? std::min(std::min(w, h) * 0.2, 24.0) : 0;
   auto inside = [&](double px, double py) {
     if (shape == Shape::Circle) {
       // An ellipse filling the box, measured along the smaller half-axis.

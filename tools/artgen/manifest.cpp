@@ -232,6 +232,8 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       for (const Expansion& e : *names) {
         SheetSpec s{e.text, substitute(w[2], e.values), w.size() == 4};
         if (m.sheet(s.plist)) return fail("sheet \"" + s.plist + "\" declared twice");
+        for (const SheetSpec& other : m.sheets)
+          if (other.texture == s.texture) return fail("page \"" + s.texture + "\" of two sheets");
         bool png = s.texture.ends_with(".png"), pvr = s.texture.ends_with(".pvr.ccz");
         if (!s.plist.ends_with(".plist") || (!png && !pvr))
           return fail("a sheet is a .plist with a .png or .pvr.ccz");

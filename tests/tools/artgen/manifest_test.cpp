@@ -88,6 +88,7 @@ TEST(ManifestParse, NamesTheLineOfEveryMalformedEntry) {
       {"frame x.png 12x10 rect #ffffff B.plist \"\"", "another size"},
       {"sheet A.plist A.png", "declared twice"},
       {"sheet C.plist C.jpg", "a sheet is"},
+      {"sheet C.plist A.png", "of two sheets"},
       {"sheet C.plist C.png always", "sheet PLIST"},
       {"font f.fnt 4 #ffffff \"A\"", "pixel size"},
       {"font f.txt 20 #ffffff \"A\"", "a font is"},
