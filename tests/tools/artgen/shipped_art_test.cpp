@@ -131,6 +131,23 @@ TEST_F(ShippedArtTest, BitmapFontsLoadWithEveryCharacterAndTheirPage) {
   EXPECT_TRUE(env.logLines().empty()) << env.logLines().front();
 }
 
+TEST_F(ShippedArtTest, EveryParticleFileOfTheAreaListsIsInTheManifest) {
+  std::set<std::string> listed;
+  for (const artgen::ParticleSpec& p : manifest().particles) listed.insert(p.plist);
+  for (const auto& entry : std::filesystem::directory_iterator(kResources + "art")) {
+    const std::string file = entry.path().filename().string();
+    if (!file.starts_with("particles-") || !file.ends_with(".txt")) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string name;
+      if (!(words >> name) || name[0] == '#') continue;
+      EXPECT_TRUE(listed.count(name)) << file << ": " << name << " is not in the manifest";
+    }
+  }
+}
+
 TEST_F(ShippedArtTest, ParticleFilesLoadWithTheirImage) {
   ASSERT_FALSE(manifest().particles.empty());
   for (const artgen::ParticleSpec& spec : manifest().particles) {
