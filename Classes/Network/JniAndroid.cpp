@@ -24,3 +24,11 @@ void JniAndroid::onBackPressed() {
   eng::HostSeam::callOnActivity(kActivityClass, "ShowExit", "()V");
 }
 void JniAndroid::ShowFullAdMob() { eng::HostSeam::callOnActivity(kActivityClass, "showFullAd", "()V"); }
+
+void JniAndroid::onUpdateShow() {
+  eng::HostSeam::callOnActivity(kActivityClass, "showUpdate", "()V");
+}
+
+void JniAndroid::ShowAdMob(bool show) {
+  eng::HostSeam::callOnActivity(kActivityClass, show ? "showAd" : "hideAd", "()V");
+}

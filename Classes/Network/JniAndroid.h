@@ -15,6 +15,10 @@ class JniAndroid : private eng::Object {
   // Asks the host for its exit prompt ("ShowExit" "()V" on the activity); nothing when the host
   // lacks it. Keeps no state: every call asks again.
   void onBackPressed();
+  // Asks the host to open its update page ("showUpdate" "()V" on the activity).
+  void onUpdateShow();
+  // Shows ("showAd" "()V") or hides ("hideAd" "()V") the host's banner advertisement.
+  void ShowAdMob(bool show);
   // Asks the host for a full-screen advertisement ("showFullAd" "()V" on the activity); nothing
   // when the host lacks it.
   void ShowFullAdMob();
