@@ -1,0 +1,290 @@
+#include "Scene/LogoScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/Network/game_server_fixture.h"
+#include "Classes/UI/UiTestSupport.h"
+#include "Data/DataGameSetup.h"
+#include "Data/UserData.h"
+#include "Network/GameServerSettings.h"
+#include "Scene/LoadingScene.h"
+#include "UI/MyMenuItemSprite.h"
+#include "UI/WarningPopup.h"
+#include "eng/director.h"
+#include "eng/http/http_client.h"
+#include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/text_label.h"
+#include "support/engine_test.h"
+
+namespace {
+
+constexpr const char* kVersion = "1.0.0";
+constexpr const char* kLogoSound = "Sound/game_se_logo_001.mp3";
+
+// The logo screen against a loopback server that answers the version file as a test sets.
+class LogoSceneTest : public tw::EngineTest {
+ protected:
+  void SetUp() override {
+    env.useProjectResources();
+    tw::ui::installActivity();
+    for (const char* method : {"showUpdate", "hideAd", "showAd"})
+      eng::HostSeam::native().registerMethod(
+          JniAndroid::kActivityClass, method, "()V",
+          [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
+    tw::ui::addUiFrames();
+    for (const auto& [name, w, h] : logoFrames()) tw::ui::addFrame(name, w, h);
+    UserData::getInstance()->gameVersion = kVersion;
+    GameServerSettings::setServerAddress(server.address());
+    eng::HttpClient::instance().setRecording(true);
+  }
+  void TearDown() override { eng::HttpClient::resetInstance(); }
+
+  struct Frame {
+    std::string name;
+    float w, h;
+  };
+  // The frames of resources/art/frames-logo.txt.
+  static std::vector<Frame> logoFrames() {
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/resources/art/frames-logo.txt");
+    std::vector<Frame> frames;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      Frame f;
+      if (line[0] != '#' && fields >> f.name >> f.w >> f.h) frames.push_back(f);
+    }
+    return frames;
+  }
+
+  // Starts the logo scene with the server answering body (status 200 unless given).
+  LogoScene* start(const std::string& body, int status = 200) {
+    server.setReply({status, body});
+    env.runScene(LogoScene::scene());
+    return logo();
+  }
+  // The logo screen while it runs; null once another scene runs.
+  static LogoScene* logo() {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    if (!running || running->children().empty()) return nullptr;
+    return dynamic_cast<LogoScene*>(running->children().front());
+  }
+  static LoadingScene* loading() {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    if (!running || running->children().empty()) return nullptr;
+    return dynamic_cast<LoadingScene*>(running->children().front());
+  }
+  // Hands the version reply over.
+  void deliver() {
+    ASSERT_TRUE(eng::HttpClient::instance().waitUntilIdle(20));
+    env.stepFrames(1);
+  }
+  // Sprite child i of the screen: 0 the brand image, then logo 4 back, 4 front, 3 back ... 1 front.
+  static eng::Sprite* sprite(LogoScene* screen, int i) {
+    return dynamic_cast<eng::Sprite*>(screen->children().at(i));
+  }
+  static int audioCalls(const std::string& prefix) {
+    const auto& calls = tw::ui::audio().calls();
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+  }
+
+  tw::ScriptedServer server;
+};
+
+TEST_F(LogoSceneTest, TheScreenAsksForTheVersionFileOnceAndHidesTheBanner) {
+  LogoScene* screen = start(kVersion);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(eng::Director::instance().runningScene()->tag(), LogoScene::kSceneTag);
+  EXPECT_EQ(screen->tag(), LogoScene::kLayerTag);
+  const auto& records = eng::HttpClient::instance().records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].method, eng::HttpMethod::Get);
+  EXPECT_EQ(records[0].url, server.address() + "/ZVR/get_version.php");
+  deliver();
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/ZVR/get_version.php"});
+  EXPECT_EQ(tw::ui::hostCalls("hideAd"), 1);
+  EXPECT_EQ(tw::ui::hostCalls("showAd"), 0);
+  EXPECT_EQ(audioCalls("preloadEffect " + std::string(kLogoSound)), 1);
+  EXPECT_EQ(audioCalls("stopMusic"), 1);
+  EXPECT_EQ(audioCalls("stopAllEffects"), 1);
+}
+
+TEST_F(LogoSceneTest, TheFourLogosFollowEachOtherOnTheClockAndTheLoadingSceneFollowsAfterThreeSeconds) {
+  LogoScene* screen = start(kVersion);
+  eng::Sprite* brand = sprite(screen, 0);
+  eng::Sprite* back4 = sprite(screen, 1);
+  eng::Sprite* front4 = sprite(screen, 2);
+  eng::Sprite* back3 = sprite(screen, 3);
+  eng::Sprite* front3 = sprite(screen, 4);
+  eng::Sprite* back2 = sprite(screen, 5);
+  eng::Sprite* front2 = sprite(screen, 6);
+  eng::Sprite* back1 = sprite(screen, 7);
+  eng::Sprite* front1 = sprite(screen, 8);
+  const eng::Size visible = eng::Director::instance().visibleSize();
+  const eng::Vec2 centre(visible.width / 2, visible.height / 2);
+  EXPECT_FALSE(brand->isVisible());
+  EXPECT_FLOAT_EQ(brand->position().y, visible.height * 3.5f / 6.7f);
+  for (eng::Sprite* s : {back4, front4, back3, front3, back2, front2, back1, front1}) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->position(), centre);
+  }
+  ASSERT_GT(front2->contentSize().width, 0);
+
+  env.stepFrames(2);  // the zero delay, then logo 1
+  EXPECT_TRUE(back1->isVisible() && front1->isVisible());
+  EXPECT_FALSE(back2->isVisible() || front2->isVisible());
+  EXPECT_EQ(audioCalls("playEffect " + std::string(kLogoSound)), 1);
+  env.stepSeconds(0.25);
+  EXPECT_NEAR(front1->scaleX(), 0.5f, 0.1f);
+  env.stepSeconds(0.3);  // 0.55 s: logo 1 has shrunk, logo 2 slides
+  EXPECT_FLOAT_EQ(front1->scaleX(), 0.0f);
+  EXPECT_TRUE(back2->isVisible() && front2->isVisible());
+  EXPECT_FALSE(back3->isVisible());
+  env.stepSeconds(0.5);  // 1.05 s
+  EXPECT_FLOAT_EQ(front2->position().x, centre.x + front2->contentSize().width);
+  EXPECT_TRUE(back3->isVisible() && front3->isVisible());
+  EXPECT_FALSE(back4->isVisible());
+  env.stepSeconds(1.0);  // 2.05 s
+  EXPECT_FLOAT_EQ(front3->position().x, centre.x + front3->contentSize().width);
+  EXPECT_TRUE(back4->isVisible() && front4->isVisible());
+  EXPECT_FALSE(brand->isVisible());
+  env.stepSeconds(0.9);  // 2.95 s: logo 4 still slides down
+  EXPECT_EQ(logo(), screen);
+  EXPECT_GT(front4->position().y, centre.y - front4->contentSize().height);
+  env.stepSeconds(0.1);
+  env.stepFrames(1);
+  ASSERT_NE(loading(), nullptr);
+  EXPECT_EQ(loading()->getTarget(), LoadingScene::kTargetLogin);
+}
+
+TEST_F(LogoSceneTest, WithTheSoundEffectsOffTheLogosRunSilent) {
+  UserData::getInstance()->setisSettingSoundEffect(false);
+  start(kVersion);
+  env.stepSeconds(3.1);
+  EXPECT_EQ(audioCalls("playEffect"), 0);
+  EXPECT_NE(loading(), nullptr);
+}
+
+// Body of the version file -> whether the update prompt shows at the end of the logos.
+struct VersionCase {
+  const char* what;
+  std::string body;
+  int status;
+  bool prompt;
+};
+
+TEST_F(LogoSceneTest, TheUpdatePromptShowsWhenABodyOfTwoBytesOrMoreDiffersFromTheGamesVersion) {
+  const VersionCase cases[] = {
+      {"the same version", kVersion, 200, false},
+      {"a newer version", "1.0.1", 200, true},
+      {"the version and a line break", std::string(kVersion) + "\n", 200, true},
+      {"two bytes", "ab", 200, true},
+      {"an error page", "<html>Not Found</html>", 404, true},
+      {"one byte", "1", 200, false},
+      {"an empty body", "", 500, false},
+      {"the version, a NUL byte and more", std::string(kVersion) + std::string("\0junk", 5), 200, false},
+  };
+  for (const VersionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogoScene* screen = start(c.body, c.status);
+    deliver();
+    EXPECT_EQ(screen->getNeedUpdate(), c.prompt);
+    env.stepSeconds(3.1);
+    if (c.prompt) {
+      ASSERT_EQ(logo(), screen);
+      WarningPopup* popup = screen->getUpdatePopup();
+      EXPECT_TRUE(popup->isVisible());
+      EXPECT_TRUE(popup->getYesButton()->isVisible() && popup->getNoButton()->isVisible());
+      EXPECT_FALSE(popup->getCloseButton()->isVisible());
+      EXPECT_EQ(popup->getMessageLabel()->text(), DataGameSetup::sharedDataGameSetup()->getString(204));
+    } else {
+      EXPECT_NE(loading(), nullptr);
+    }
+  }
+}
+
+TEST_F(LogoSceneTest, NoServerMeansNoPrompt) {
+  GameServerSettings::setServerAddress("http://127.0.0.1:1");
+  LogoScene* screen = start(kVersion);
+  deliver();
+  EXPECT_FALSE(screen->getNeedUpdate());
+  env.stepSeconds(3.1);
+  EXPECT_NE(loading(), nullptr);
+}
+
+TEST_F(LogoSceneTest, AReplyAfterTheLogosHaveEndedBringsNoPrompt) {
+  server.setReply({200, "2.0.0", true});
+  env.runScene(LogoScene::scene());
+  env.stepSeconds(3.1);
+  ASSERT_NE(loading(), nullptr);
+  EXPECT_EQ(audioCalls("unloadEffect"), 0);  // the request still holds the screen
+  server.release();
+  deliver();
+  EXPECT_NE(loading(), nullptr);
+  EXPECT_EQ(audioCalls("unloadEffect " + std::string(kLogoSound)), 1);
+}
+
+// The prompt's answer -> whether the host's update page opens; either answer goes on.
+TEST_F(LogoSceneTest, EitherAnswerToThePromptGoesOnAndYesOpensTheUpdatePage) {
+  struct Case {
+    bool yes;
+    bool loggedIn;
+    int target;
+  } cases[] = {
+      {true, false, LoadingScene::kTargetLogin},
+      {false, false, LoadingScene::kTargetLogin},
+      {true, true, LoadingScene::kTargetMap},
+      {false, true, LoadingScene::kTargetMap},
+  };
+  UserData::getInstance()->setisStory(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "yes " << c.yes << " logged in " << c.loggedIn);
+    UserData::getInstance()->setisAppLogin(c.loggedIn);
+    const int pagesBefore = tw::ui::hostCalls("showUpdate");
+    LogoScene* screen = start("2.0.0");
+    deliver();
+    env.stepSeconds(3.5);
+    ASSERT_EQ(logo(), screen);
+    WarningPopup* popup = screen->getUpdatePopup();
+    ASSERT_TRUE(popup->isVisible());
+    if (c.yes)
+      popup->onOk(nullptr);
+    else
+      popup->onClose(nullptr);
+    EXPECT_EQ(tw::ui::hostCalls("showUpdate") - pagesBefore, c.yes ? 1 : 0);
+    EXPECT_FALSE(screen->getNeedUpdate());
+    env.stepFrames(1);
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_EQ(loading()->getTarget(), c.target);
+  }
+}
+
+TEST_F(LogoSceneTest, OtherAnswersChangeNothing) {
+  LogoScene* screen = start("2.0.0");
+  deliver();
+  env.stepSeconds(3.5);
+  screen->onPopupNextAction(screen->getUpdatePopup(), 2);
+  env.stepFrames(1);
+  EXPECT_EQ(logo(), screen);
+  EXPECT_TRUE(screen->getNeedUpdate());
+  EXPECT_EQ(tw::ui::hostCalls("showUpdate"), 0);
+}
+
+TEST_F(LogoSceneTest, ALoggedInPlayerGoesOnToTheMap) {
+  UserData::getInstance()->setisStory(true);
+  UserData::getInstance()->setisAppLogin(true);
+  start(kVersion);
+  deliver();
+  env.stepSeconds(3.1);
+  ASSERT_NE(loading(), nullptr);
+  EXPECT_EQ(loading()->getTarget(), LoadingScene::kTargetMap);
+}
+
+}  // namespace
