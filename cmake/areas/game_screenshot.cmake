@@ -9,8 +9,7 @@ if(TW_TESTS AND TARGET tumbleward)
            COMMAND game_screenshot_check $<TARGET_FILE:tumbleward> ${CMAKE_SOURCE_DIR}/resources/ 120
                    ${CMAKE_BINARY_DIR}/game_screenshot/tumbleward-120.png)
   # Mesa's thread-local storage and this toolchain's LeakSanitizer: see tests/engine/render/.
-  # Off while the logo scene draws nothing (its frames are black all over); on once it shows its logos.
+  # At frame 120 the logo scene shows its logos on the white screen.
   set_tests_properties(game_screenshot PROPERTIES
-                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=intercept_tls_get_addr=0"
-                       DISABLED TRUE)
+                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=intercept_tls_get_addr=0")
 endif()
