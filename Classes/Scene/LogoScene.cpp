@@ -154,8 +154,8 @@ void LogoScene::toggle(eng::Sprite* back, eng::Sprite* front) {
 }
 
 void LogoScene::actionKakao() {
-  runAction(eng::Sequence::create(eng::DelayTime::create(0),
-                                  eng::CallFunc::create([this] { actionLogo1(); })));
+  runAction(
+      eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([this] { actionLogo1(); })));
 }
 
 void LogoScene::actionLogo1() {
@@ -192,8 +192,8 @@ void LogoScene::actionLogo4() {
 
 void LogoScene::nextScene(eng::Node*) {
   if (!needUpdate) {
-    const int target = UserData::getInstance()->getisAppLogin() ? LoadingScene::kTargetMap
-                                                                : LoadingScene::kTargetLogin;
+    const int target =
+        UserData::getInstance()->getisAppLogin() ? LoadingScene::kTargetMap : LoadingScene::kTargetLogin;
     eng::Director::instance().replaceScene(LoadingScene::scene(target, 0, 0));
     return;
   }

@@ -142,7 +142,9 @@ TEST_F(AppDelegateTest, HostPlatformAsksTheActivityForTheVersion) {
   EXPECT_EQ(UserData::getInstance()->gameVersion, "2.4.1");
   std::vector<std::string> called;
   for (const eng::HostCallRecord& call : host.calls()) called.push_back(call.method.name);
-  EXPECT_EQ(called, (std::vector<std::string>{"activityPointer", "getGameVersion"}));
+  // The version first; then the logo scene, built as the first scene, hides the banner.
+  EXPECT_EQ(called,
+            (std::vector<std::string>{"activityPointer", "getGameVersion", "activityPointer", "hideAd"}));
   env.stepFrames(1);
   EXPECT_TRUE(logoSceneRuns());
 }
@@ -152,8 +154,10 @@ TEST_F(AppDelegateTest, HostWithoutTheActivityLeavesTheVersionEmpty) {
   AppDelegate app(&platform);
   ASSERT_TRUE(app.applicationDidFinishLaunching());
   EXPECT_TRUE(UserData::getInstance()->gameVersion.empty());
-  ASSERT_EQ(eng::HostSeam::native().calls().size(), 1u);
-  EXPECT_EQ(eng::HostSeam::native().calls()[0].status, eng::HostStatus::NotFound);
+  // The version ask, then the logo scene's banner call: neither finds the activity.
+  ASSERT_EQ(eng::HostSeam::native().calls().size(), 2u);
+  for (const eng::HostCallRecord& call : eng::HostSeam::native().calls())
+    EXPECT_EQ(call.status, eng::HostStatus::NotFound) << call.method.name;
   env.stepFrames(1);
   EXPECT_TRUE(logoSceneRuns());
 }

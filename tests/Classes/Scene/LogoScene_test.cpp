@@ -91,8 +91,8 @@ class LogoSceneTest : public tw::EngineTest {
   }
   static int audioCalls(const std::string& prefix) {
     const auto& calls = tw::ui::audio().calls();
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const std::string& c) { return c.starts_with(prefix); }));
   }
 
   tw::ScriptedServer server;
