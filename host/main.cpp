@@ -66,9 +66,12 @@ int main(int argc, char** argv) {
   // The host seam's native backend answers as the activity would; it lives as long as the game.
   StandInHost host(StandInHost::settingsFromEnvironment());
   HostAppPlatform platform;
-  AppDelegate app(&platform);
-  const int code = options.headless ? eng::runHeadless(app, options.frames, options.screenshot)
-                                    : eng::runDesktop(app, "My Game");
+  int code = 0;
+  {
+    AppDelegate app(&platform);
+    code = options.headless ? eng::runHeadless(app, options.frames, options.screenshot)
+                            : eng::runDesktop(app, "My Game");
+  }
   // No transfer or call-back outlives the game.
   eng::HttpClient::resetInstance();
   return code;

@@ -1,11 +1,11 @@
-// Listener of the game-server client: told when a request has been handled.
+// Listener of the game-server client: told when a request it sent has been handled.
 #pragma once
 
 class ManagerGameServer;
 
 class ManagerGameServerDelegate {
  public:
-  virtual ~ManagerGameServerDelegate() = default;
-  // Request `id` has been handled (ok true when sent); does nothing by default.
+  virtual ~ManagerGameServerDelegate() {}
+  // Request id has been handled; ok is false only for a backup download that brought nothing.
   virtual void reciveGameServer(ManagerGameServer* server, int id, bool ok) {}
 };
