@@ -21,7 +21,9 @@ T* itemAt(const eng::ObjectArray* list, std::size_t i) {
 }
 
 // The object's rectangle: its position (lower-left corner) and content size.
-eng::Rect boxOf(const eng::Node* node) { return eng::Rect(node->position(), node->contentSize()); }
+eng::Rect boxOf(const eng::Node* node) {
+  return eng::Rect(node->position(), node->contentSize());
+}
 
 eng::Vec2 centreOf(const eng::Node* node) {
   return node->position() + eng::Vec2(node->contentSize().width / 2, node->contentSize().height / 2);
@@ -41,16 +43,24 @@ bool BattleLayer::checkGameMission() {
   const bool bossBeaten = bossMade && bossHp <= 0;
   const bool inTime = elapsed <= static_cast<float>(timeLimit) * 100.0f;
   switch (missionType) {
-    case 1: return allGone;
-    case 2: return bossBeaten;
+    case 1:
+      return allGone;
+    case 2:
+      return bossBeaten;
     case 4:
-    case 6: return turn <= turnLimit && allGone;
-    case 5: return turn <= turnLimit && bossBeaten;
-    case 7: return turn >= turnLimit;
+    case 6:
+      return turn <= turnLimit && allGone;
+    case 5:
+      return turn <= turnLimit && bossBeaten;
+    case 7:
+      return turn >= turnLimit;
     case 8:
-    case 10: return inTime && allGone;
-    case 9: return inTime && bossBeaten;
-    default: return false;
+    case 10:
+      return inTime && allGone;
+    case 9:
+      return inTime && bossBeaten;
+    default:
+      return false;
   }
 }
 
@@ -61,11 +71,14 @@ bool BattleLayer::checkGameFail() {
   switch (missionType) {
     case 4:
     case 5:
-    case 6: return turn > turnLimit;
+    case 6:
+      return turn > turnLimit;
     case 8:
     case 9:
-    case 10: return elapsed > static_cast<float>(timeLimit) * 100.0f;
-    default: return false;
+    case 10:
+      return elapsed > static_cast<float>(timeLimit) * 100.0f;
+    default:
+      return false;
   }
 }
 
@@ -188,8 +201,10 @@ void BattleLayer::stepObjects(float dt) {
   stepList<MissileObject>(missiles.get(), removals.get(), dt,
                           [](MissileObject* m) { return m->getState() == MissileObject::kStateFinished; });
 
-  for (std::size_t i = 0, n = subMissiles->count(); i < n; ++i) itemAt<MissileObject>(subMissiles.get(), i)->update(dt);
-  for (std::size_t i = 0; i < subMissiles->count(); ++i) itemAt<MissileObject>(subMissiles.get(), i)->removeFromParent(true);
+  for (std::size_t i = 0, n = subMissiles->count(); i < n; ++i)
+    itemAt<MissileObject>(subMissiles.get(), i)->update(dt);
+  for (std::size_t i = 0; i < subMissiles->count(); ++i)
+    itemAt<MissileObject>(subMissiles.get(), i)->removeFromParent(true);
   subMissiles->removeAll();
 
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();

@@ -2,9 +2,9 @@
 // grid cell.
 #pragma once
 
-#include <string>
-
 #include <json/value.h>
+
+#include <string>
 
 #include "eng/object.h"
 
@@ -18,19 +18,19 @@ class DataEnemy : public eng::Object {
   // become "DATAENEMY_HP".
   void setWithRow(const Json::Value& row);
 
-  int monsterNo;            // "DATAENEMY_NO"
-  int type;                 // "DATAENEMY_TYPE": 1 kind-1 shots, 4 heals, else kind-2 shots
-  int range;                // "DATAENEMY_RANGE": rows ahead it looks for a standing fence
-  std::string name;         // "DATAENEMY_NAME"
-  int enemyClass;           // "DATAENEMY_CLASS" 1..4: fixed damage of rockets and items
-  float hp;                 // running hit points
-  float hpPercent;          // hp / "DATAENEMY_HP" x 100, refreshed every frame
-  int atk;                  // "DATAENEMY_ATK": shot strength or heal amount
-  int movement;             // "DATAENEMY_MOVEMENT": rows walked per turn
-  int hitTurn;              // "DATAENEMY_HITTURN": kept, read by no rule
-  int size;                 // "DATAENEMY_SIZE": 1 one lane, 2 own lane and the one to its right
-  bool isBoss;              // the stage's boss row
-  std::string missileImg;   // "MISSILE_IMG": frame of its shots
-  int lane;                 // 0..6
-  int row;                  // 0 spawn line .. 22 fence line; may leave that band
+  int monsterNo;           // "DATAENEMY_NO"
+  int type;                // "DATAENEMY_TYPE": 1 kind-1 shots, 4 heals, else kind-2 shots
+  int range;               // "DATAENEMY_RANGE": rows ahead it looks for a standing fence
+  std::string name;        // "DATAENEMY_NAME"
+  int enemyClass;          // "DATAENEMY_CLASS" 1..4: fixed damage of rockets and items
+  float hp;                // running hit points
+  float hpPercent;         // hp / "DATAENEMY_HP" x 100, refreshed every frame
+  int atk;                 // "DATAENEMY_ATK": shot strength or heal amount
+  int movement;            // "DATAENEMY_MOVEMENT": rows walked per turn
+  int hitTurn;             // "DATAENEMY_HITTURN": kept, read by no rule
+  int size;                // "DATAENEMY_SIZE": 1 one lane, 2 own lane and the one to its right
+  bool isBoss;             // the stage's boss row
+  std::string missileImg;  // "MISSILE_IMG": frame of its shots
+  int lane;                // 0..6
+  int row;                 // 0 spawn line .. 22 fence line; may leave that band
 };

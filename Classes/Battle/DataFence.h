@@ -1,9 +1,9 @@
 // The record of one fence: its fence-table values, current hit points and grid cell.
 #pragma once
 
-#include <string>
-
 #include <json/value.h>
+
+#include <string>
 
 #include "eng/object.h"
 
@@ -16,10 +16,10 @@ class DataFence : public eng::Object {
   // name to "").
   void setWithRow(const Json::Value& row);
 
-  int number;          // "DATAFENCE_NO"
-  std::string name;    // "DATAFENCE_NAME"
-  int fenceClass;      // "DATAFENCE_CLASS"
-  float hp;            // 0 .. "DATAFENCE_HP"
-  int lane;            // 0..6
-  int row;             // 22, the fence line
+  int number;        // "DATAFENCE_NO"
+  std::string name;  // "DATAFENCE_NAME"
+  int fenceClass;    // "DATAFENCE_CLASS"
+  float hp;          // 0 .. "DATAFENCE_HP"
+  int lane;          // 0..6
+  int row;           // 22, the fence line
 };

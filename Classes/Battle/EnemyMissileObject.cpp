@@ -22,9 +22,13 @@ bool EnemyMissileObject::init() {
   return true;
 }
 
-void EnemyMissileObject::createObj() { image = eng::Sprite::create(); }
+void EnemyMissileObject::createObj() {
+  image = eng::Sprite::create();
+}
 
-void EnemyMissileObject::addObj() { addChild(image); }
+void EnemyMissileObject::addObj() {
+  addChild(image);
+}
 
 void EnemyMissileObject::setMissile(int shotKind, int shotSize, int attack, DataEnemy* shooter) {
   kind = shotKind;

@@ -22,7 +22,9 @@ constexpr float kRowHeight = 21;
 constexpr float kMoveSeconds = 0.3f;
 }  // namespace
 
-EnemyObject* EnemyObject::create(const Json::Value& row) { return createWithRecord<EnemyObject>(row); }
+EnemyObject* EnemyObject::create(const Json::Value& row) {
+  return createWithRecord<EnemyObject>(row);
+}
 
 EnemyObject::EnemyObject()
     : state(0),
@@ -72,11 +74,17 @@ void EnemyObject::setDataEnemy() {
   data->setWithRow(record);
 }
 
-float EnemyObject::tableHp() const { return static_cast<float>(TableLookup::intOf(record, "DATAENEMY_HP")); }
+float EnemyObject::tableHp() const {
+  return static_cast<float>(TableLookup::intOf(record, "DATAENEMY_HP"));
+}
 
-float EnemyObject::sizeScale() const { return data->size == 1 ? 1.0f : 1.5f; }
+float EnemyObject::sizeScale() const {
+  return data->size == 1 ? 1.0f : 1.5f;
+}
 
-eng::Vec2 EnemyObject::centre() const { return eng::Vec2(contentSize().width / 2, contentSize().height / 2); }
+eng::Vec2 EnemyObject::centre() const {
+  return eng::Vec2(contentSize().width / 2, contentSize().height / 2);
+}
 
 void EnemyObject::createObj() {
   body = eng::Sprite::create();
@@ -143,7 +151,9 @@ eng::Action* EnemyObject::bodyFrames(std::initializer_list<int> frames, float se
   return eng::Animate::create(eng::Animation::create(std::move(names), delay));
 }
 
-void EnemyObject::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }
+void EnemyObject::playEffect(const char* file) {
+  BattleEffect::playEffect(lastEffectId, file);
+}
 
 int EnemyObject::checkFrontObject(int row) {
   const bool tutorial = DataGameSetup::sharedDataGameSetup()->getSTAGE_TUTORIAL();
@@ -184,7 +194,9 @@ void EnemyObject::update(float) {
   displayHpbar();
 }
 
-void EnemyObject::actionCreating() { state = kStateStanding; }
+void EnemyObject::actionCreating() {
+  state = kStateStanding;
+}
 
 void EnemyObject::actionStanding() {
   if (body->getActionByTag(kStandTag)) return;
@@ -205,7 +217,9 @@ void EnemyObject::actionMoving() {
   body->runAction(walk);
 }
 
-void EnemyObject::moveTo(float y) { runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(positionX(), y))); }
+void EnemyObject::moveTo(float y) {
+  runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(positionX(), y)));
+}
 
 void EnemyObject::moveEnemy() {
   if (positionY() < kFenceLineY) {
@@ -233,7 +247,8 @@ void EnemyObject::actionAttacking() {
   state = kStateAttacking;
   body->stopActionByTag(kWalkTag);
   body->runAction(bodyFrames({1, 10, 11, 1}, 0.4f));
-  runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { actionAttackingEnd(); })));
+  runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
+                                  eng::CallFunc::create([this] { actionAttackingEnd(); })));
 }
 
 void EnemyObject::actionAttackingEnd() {
@@ -264,7 +279,9 @@ void EnemyObject::actionDie() {
                                         eng::CallFunc::create([this] { actionDieEnd(); })));
 }
 
-void EnemyObject::actionDieEnd() { state = kStateGone; }
+void EnemyObject::actionDieEnd() {
+  state = kStateGone;
+}
 
 void EnemyObject::checkPositionY() {
   const float y = positionY();

@@ -18,8 +18,8 @@ constexpr const char* kBarHurtFrame = "game_battle_ui_hpbar_003.png";
 const char* const kElementIcon[] = {nullptr, "element_wind_icon.png", "element_fire_icon.png",
                                     "element_earth_icon.png", "element_water_icon.png"};
 // Missile kind that deals x1.8 on each mark 1..4.
-constexpr int kCriticalKind[] = {0, MissileObject::kKindGreen, MissileObject::kKindRed, MissileObject::kKindOrange,
-                                 MissileObject::kKindBlue};
+constexpr int kCriticalKind[] = {0, MissileObject::kKindGreen, MissileObject::kKindRed,
+                                 MissileObject::kKindOrange, MissileObject::kKindBlue};
 constexpr float kCriticalFactor = 1.8f;
 constexpr int kMarkTurns = 2;
 const eng::Color3B kGrey(128, 128, 128);
@@ -52,18 +52,34 @@ bool EnemyObject::onHit(GameObject* other) {
   state = kStateHit;
   hitMissileTag = missile->tag();
   const int kind = missile->getKind();
-  const float factor = element >= 1 && element <= 4 && kCriticalKind[element] == kind ? kCriticalFactor : 1.0f;
+  const float factor =
+      element >= 1 && element <= 4 && kCriticalKind[element] == kind ? kCriticalFactor : 1.0f;
   data->hp -= missile->getAtk() * factor;
   switch (kind) {
-    case MissileObject::kKindRed: actionRed(); break;
-    case MissileObject::kKindBlue: actionBlue(); break;
-    case MissileObject::kKindGreen: actionGreen(); break;
-    case MissileObject::kKindOrange: actionOrange(); break;
+    case MissileObject::kKindRed:
+      actionRed();
+      break;
+    case MissileObject::kKindBlue:
+      actionBlue();
+      break;
+    case MissileObject::kKindGreen:
+      actionGreen();
+      break;
+    case MissileObject::kKindOrange:
+      actionOrange();
+      break;
     case MissileObject::kKindPurple:
-    case MissileObject::kKindPurpleSub: actionPuple(missile->getAtk()); break;
-    case MissileObject::kKindBlack: actionBlack(); break;
-    case MissileObject::kKindRocket: actionRocket(); break;
-    default: break;
+    case MissileObject::kKindPurpleSub:
+      actionPuple(missile->getAtk());
+      break;
+    case MissileObject::kKindBlack:
+      actionBlack();
+      break;
+    case MissileObject::kKindRocket:
+      actionRocket();
+      break;
+    default:
+      break;
   }
   if (factor > 1) actionCritical();
   if (!checkDie()) actionHitting();
@@ -90,7 +106,8 @@ void EnemyObject::actionCritical() {
   text->setPosition(c.x, c.y);
   text->setScale(1.5f);
   addChild(text);
-  text->runAction(eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 80)), eng::RemoveSelf::create()));
+  text->runAction(
+      eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 80)), eng::RemoveSelf::create()));
 }
 
 void EnemyObject::actionRed() {
@@ -112,7 +129,8 @@ void EnemyObject::actionGreen() {
   elementTurns = kMarkTurns;
   knockBack();
   const eng::Vec2 c = centre();
-  eng::Sprite* wind = BattleEffect::playOnce(this, 0, c.x, c.y, sizeScale() * 1.3f, "wind_%03d.png", 1, 34, 1.0f);
+  eng::Sprite* wind =
+      BattleEffect::playOnce(this, 0, c.x, c.y, sizeScale() * 1.3f, "wind_%03d.png", 1, 34, 1.0f);
   wind->setOpacity(240);
   playEffect("Sound/game_se_puzzle_air_001.mp3");
 }
@@ -173,8 +191,8 @@ void EnemyObject::actionRocket() {
 
 void EnemyObject::actionHitting() {
   body->stopActionByTag(kWalkTag);
-  body->runAction(
-      eng::Sequence::create(bodyFrames({1, 12, 13, 14, 1}, 0.3f), eng::CallFunc::create([this] { actionHittingEnd(); })));
+  body->runAction(eng::Sequence::create(bodyFrames({1, 12, 13, 14, 1}, 0.3f),
+                                        eng::CallFunc::create([this] { actionHittingEnd(); })));
   body->runAction(eng::Sequence::create(eng::MoveBy::create(0.15f, eng::Vec2(0, 10)),
                                         eng::MoveBy::create(0.15f, eng::Vec2(0, -10))));
 }

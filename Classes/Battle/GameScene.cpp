@@ -93,9 +93,13 @@ bool GameScene::init() {
 
 // ---- Set-up ------------------------------------------------------------------------------------
 
-void GameScene::restartGame() { setUp(false); }
+void GameScene::restartGame() {
+  setUp(false);
+}
 
-void GameScene::setInfiniteMode() { setUp(true); }
+void GameScene::setInfiniteMode() {
+  setUp(true);
+}
 
 void GameScene::setUp(bool infinity) {
   playing = false;
@@ -180,13 +184,16 @@ void GameScene::addObject() {
 
 // ---- Start sequence and per-frame step ---------------------------------------------------------
 
-void GameScene::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }
+void GameScene::playEffect(const char* file) {
+  BattleEffect::playEffect(lastEffectId, file);
+}
 
 void GameScene::runText(eng::Sprite* text, float slide, float wait, void (GameScene::*then)()) {
   // A scene that has not been set up has no texts.
   if (!text) return;
   const float width = text->contentSize().width;
-  text->runAction(eng::Sequence::create(eng::MoveTo::create(slide, eng::Vec2(0, 0)), eng::DelayTime::create(wait),
+  text->runAction(eng::Sequence::create(eng::MoveTo::create(slide, eng::Vec2(0, 0)),
+                                        eng::DelayTime::create(wait),
                                         eng::MoveTo::create(slide, eng::Vec2(width, 0)),
                                         eng::CallFunc::create([this, then] { (this->*then)(); })));
 }
@@ -322,16 +329,23 @@ void GameScene::endBattle(bool result, bool infinity) {
   unscheduleUpdate();
   const bool clear = result && !infinity;
   runText(clear ? clearText : failText, 0.2f, 0.6f,
-          infinity ? &GameScene::InfinityOver : clear ? &GameScene::onHeartAction : &GameScene::gameOver);
+          infinity ? &GameScene::InfinityOver
+          : clear  ? &GameScene::onHeartAction
+                   : &GameScene::gameOver);
   playEffect(clear ? "Sound/battle_se_clear_001.mp3" : "Sound/battle_se_fail_001.mp3");
 }
 
-void GameScene::onGameEnd(bool result) { endBattle(result, false); }
+void GameScene::onGameEnd(bool result) {
+  endBattle(result, false);
+}
 
-void GameScene::onInfinityEnd(bool result) { endBattle(result, true); }
+void GameScene::onInfinityEnd(bool result) {
+  endBattle(result, true);
+}
 
 void GameScene::onHeartAction() {
-  if (UserData::getInstance()->getisSoundEffect()) eng::Audio::instance().playEffect("Sound/game_se_heart_001.mp3");
+  if (UserData::getInstance()->getisSoundEffect())
+    eng::Audio::instance().playEffect("Sound/game_se_heart_001.mp3");
   eng::Sprite* heart = eng::Sprite::createWithSpriteFrameName("heart_effect_005.png");
   heart->setPosition(320, eng::Director::instance().visibleSize().height / 2 + 100);
   heart->setVisible(true);

@@ -27,10 +27,13 @@ const ParticleFiles kParticles[] = {
     {{nullptr, nullptr}, {nullptr, nullptr}},
     {{"particle/RED.plist", "particle/RED_2.plist"}, {"particle/REDS.plist", "particle/REDS_2.plist"}},
     {{"particle/BLUE.plist", "particle/BLUE_2.plist"}, {"particle/BLUES.plist", "particle/BLUES_2.plist"}},
-    {{"particle/GREEN.plist", "particle/GREEN_2.plist"}, {"particle/GREENS.plist", "particle/GREENS_2.plist"}},
-    {{"particle/ORANGE.plist", "particle/ORANGE_2.plist"}, {"particle/ORANGES.plist", "particle/ORANGES_2.plist"}},
+    {{"particle/GREEN.plist", "particle/GREEN_2.plist"},
+     {"particle/GREENS.plist", "particle/GREENS_2.plist"}},
+    {{"particle/ORANGE.plist", "particle/ORANGE_2.plist"},
+     {"particle/ORANGES.plist", "particle/ORANGES_2.plist"}},
     {{nullptr, nullptr}, {nullptr, nullptr}},
-    {{"particle/BLACK.plist", "particle/BLACK_2.plist"}, {"particle/BLACKS.plist", "particle/BLACKS_2.plist"}},
+    {{"particle/BLACK.plist", "particle/BLACK_2.plist"},
+     {"particle/BLACKS.plist", "particle/BLACKS_2.plist"}},
 };
 constexpr int kParticleZ = 2;
 constexpr int kParticleCapacity = 500;
@@ -45,7 +48,9 @@ const char* const kTrailFormat[] = {nullptr,
                                     "puzzle_black_%03d.png"};
 }  // namespace
 
-MissileObject* MissileObject::create(const Json::Value& record) { return createWithRecord<MissileObject>(record); }
+MissileObject* MissileObject::create(const Json::Value& record) {
+  return createWithRecord<MissileObject>(record);
+}
 
 MissileObject::MissileObject()
     : delegate(nullptr),
@@ -71,9 +76,13 @@ bool MissileObject::init() {
   return true;
 }
 
-void MissileObject::createObj() { image = eng::Sprite::create(); }
+void MissileObject::createObj() {
+  image = eng::Sprite::create();
+}
 
-void MissileObject::addObj() { addChild(image); }
+void MissileObject::addObj() {
+  addChild(image);
+}
 
 void MissileObject::setMissile(int missileKind, int missileTypeValue) {
   kind = missileKind;
@@ -101,7 +110,8 @@ void MissileObject::setImg() {
   setContentSize(eng::Size(side, side));
   if (kind >= kKindRed && kind <= kKindBlack) {
     char frame[64];
-    std::snprintf(frame, sizeof frame, "game_puzzle_ani_%03d_%03d.png", kind, missileType == kTypeSquare ? 14 : 6);
+    std::snprintf(frame, sizeof frame, "game_puzzle_ani_%03d_%03d.png", kind,
+                  missileType == kTypeSquare ? 14 : 6);
     image->setSpriteFrame(frame);
     image->setPosition(image->contentSize().width / 2, image->contentSize().height / 2);
     eng::log("MissileObject::setImg() == MISSILE_KIND_RANDOM  ||||  %s", frame);
@@ -115,7 +125,9 @@ void MissileObject::setImg() {
   }
 }
 
-bool MissileObject::flies() const { return (kind >= kKindRed && kind <= kKindBlack) || kind == kKindRocket; }
+bool MissileObject::flies() const {
+  return (kind >= kKindRed && kind <= kKindBlack) || kind == kKindRocket;
+}
 
 void MissileObject::update(float) {
   if (state == kStateCreated)
@@ -148,13 +160,15 @@ void MissileObject::moveMissile() {
   }
   if (getActionByTag(kMoveTag)) return;
   actionEffect();
-  eng::Action* flight =
-      eng::Sequence::create(eng::MoveBy::create(1.1f, eng::Vec2(0, 960)), eng::CallFunc::create([this] { moveEnd(); }));
+  eng::Action* flight = eng::Sequence::create(eng::MoveBy::create(1.1f, eng::Vec2(0, 960)),
+                                              eng::CallFunc::create([this] { moveEnd(); }));
   flight->setTag(kMoveTag);
   runAction(flight);
 }
 
-void MissileObject::moveEnd() { state = kStateFinished; }
+void MissileObject::moveEnd() {
+  state = kStateFinished;
+}
 
 void MissileObject::actionEffect() {
   const eng::Vec2 centre = image->position();
@@ -185,7 +199,8 @@ void MissileObject::actionEffect() {
     eng::ParticleSystem* system = eng::ParticleSystem::create(file);
     if (!system) continue;
     system->setPosition(centre);
-    eng::ParticleBatchNode* batch = eng::ParticleBatchNode::createWithTexture(system->texture(), kParticleCapacity);
+    eng::ParticleBatchNode* batch =
+        eng::ParticleBatchNode::createWithTexture(system->texture(), kParticleCapacity);
     batch->addChild(system);
     addChild(batch, kParticleZ);
   }
@@ -203,7 +218,8 @@ bool MissileObject::onHit(GameObject* target) {
     auto* monster = dynamic_cast<EnemyObject*>(target);
     if (monster) {
       const DataEnemy* data = monster->getDataEnemy();
-      delegate->onMakeSubMissile(this, data->lane, data->row, kind == kKindPurple ? kKindPurpleSub : kKindBlackSub);
+      delegate->onMakeSubMissile(this, data->lane, data->row,
+                                 kind == kKindPurple ? kKindPurpleSub : kKindBlackSub);
     }
   }
   return true;

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "Battle/BattleEffect.h"
 #include "battle_fixture.h"
 
 namespace tw {
@@ -18,8 +19,12 @@ std::vector<int> lanesAfter(long seed) {
   return p;
 }
 
-int laneOf(const EnemyObject* e) { return e->getDataEnemy()->lane; }
-int rowOf(const EnemyObject* e) { return e->getDataEnemy()->row; }
+int laneOf(const EnemyObject* e) {
+  return e->getDataEnemy()->lane;
+}
+int rowOf(const EnemyObject* e) {
+  return e->getDataEnemy()->row;
+}
 
 TEST_F(BattleTest, SetUpPlacesPreStartMonstersFencesAndTheScore) {
   writeTables({Row{kWalker, -2}, Row{kTiny, -5}, Row{kRunner, 3}, Row{kWalker, 0}});
@@ -208,6 +213,27 @@ TEST_F(BattleTest, MonstersWalkStopBehindOthersAndAttackAFenceInReach) {
   EXPECT_EQ(setup()->getCURRENT_SCORE(), before - 7);
   EXPECT_EQ(layer->getEnemyMissiles()->count(), 0u);
   EXPECT_EQ(countCalls("game_se_defence_atk_001.mp3"), 1);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(BattleTest, FrameFormatsOfTheTablesTakeOneNumberOnly) {
+  struct Case {
+    const char* format;
+    const char* name;
+  };
+  for (const Case& c : {Case{"enemy_007_%03d.png", "enemy_007_004.png"}, Case{"a_%d_%%.png", "a_4_%.png"},
+                        Case{"bad_%s.png", ""}, Case{"two_%d_%d.png", ""}, Case{"wide_%0999999d.png", ""},
+                        Case{"none.png", ""}, Case{"", ""}}) {
+    EXPECT_EQ(BattleEffect::frameName(c.format, 4), c.name) << c.format;
+  }
+  EXPECT_EQ(env.logCount("bad_%s.png\" is not a frame format"), 1);
+  EXPECT_EQ(BattleEffect::frameName("bad_%s.png", 5), "");
+  EXPECT_EQ(env.logCount("bad_%s.png\" is not a frame format"), 1);  // once per format
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle_fixture.h"
 #include "Data/DataStage.h"
-#include "greedy_player.h"
 #include "Popup/ChallengeEndPopup.h"
 #include "Popup/GameEndPopup.h"
+#include "battle_fixture.h"
+#include "greedy_player.h"
 
 namespace tw {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
     env.clearLog();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("[ greedy ] won %d of 160 stages (%.0f %%), level %d at the end, %.1f s\n", won, won * 100.0 / 160,
-              UserData::getInstance()->getlevel(), seconds);
+  std::printf("[ greedy ] won %d of 160 stages (%.0f %%), level %d at the end, %.1f s\n", won,
+              won * 100.0 / 160, UserData::getInstance()->getlevel(), seconds);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include <functional>
 
-#include "battle_fixture.h"
 #include "Popup/ChallengeEndPopup.h"
 #include "Popup/GameEndPopup.h"
 #include "Puzzle/PuzzleLayer.h"
+#include "Scene/LoadingScene.h"
+#include "battle_fixture.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 
@@ -15,7 +16,8 @@ class BattleSceneTest : public BattleTest {
   void SetUp() override {
     // Stage 1: mission 1 over one walker standing before the start and a runner at turn 3.
     // Stage 2: survive 3 turns. Stage 3: mission 8 with a time limit of 0.
-    writeStages({{Row{kWalker, -1}, Row{kRunner, 3}}, {Row{kTiny, -2, 7, 0, 0, 3}}, {Row{kTiny, -2, 8, 0, 0}}});
+    writeStages(
+        {{Row{kWalker, -1}, Row{kRunner, 3}}, {Row{kTiny, -2, 7, 0, 0, 3}}, {Row{kTiny, -2, 8, 0, 0}}});
   }
   // A stand-in host activity with a full-screen advertisement.
   void hostWithAdvert() {
@@ -25,8 +27,9 @@ class BattleSceneTest : public BattleTest {
                         [activity](const eng::NativeHostObject*, const eng::HostArgs&) {
                           return eng::NativeHostValue{std::nullopt, activity};
                         });
-    host.registerMethod(kActivity, "showFullAd", "()V",
-                        [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
+    host.registerMethod(
+        kActivity, "showFullAd", "()V",
+        [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
   }
   int advertCalls() const {
     int n = 0;
@@ -38,7 +41,8 @@ class BattleSceneTest : public BattleTest {
 
   // Fires the board's report of a group.
   void fire(int kind, int link, int x0, int y0, int x1, int y1) {
-    eng::Rect cells(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+    eng::Rect cells(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                    static_cast<float>(y1));
     listener()->onAttackOn(board(), kind, link, cells);
   }
   PuzzleLayer* board() const { return game->getPuzzleLayer(); }
@@ -236,6 +240,26 @@ TEST_F(BattleSceneTest, ARestartBuildsANewBattleFromZero) {
   EXPECT_EQ(game->getBattleLayer()->getMissiles()->count(), 0u);
   untilPlaying();
   EXPECT_TRUE(game->isPlaying());
+}
+
+TEST_F(BattleSceneTest, TheLoadingSceneHandsOverToABattleOfItsOption) {
+  struct Case {
+    int option;
+    bool infinity;
+  };
+  env.writeResource("Data/data_infinity.json",
+                    R"([{"INFINITY_PERIOD":1,"INFINITY_MONSTER_NO":5,"INFINITY_MONSTER_CNT":2}])");
+  for (const Case& c : {Case{1, false}, Case{2, true}}) {
+    setup()->setSTAGE_NUMBER(1);
+    env.runScene(LoadingScene::scene(LoadingScene::kTargetBattle, c.option, 0));
+    env.stepSeconds(1.2);
+    game = GameScene::sharedScene();
+    ASSERT_NE(game->getBattleLayer(), nullptr);
+    EXPECT_EQ(game->getInfiniteMode(), c.infinity);
+    EXPECT_EQ(game->parent(), eng::Director::instance().runningScene());
+    untilPlaying();
+    EXPECT_TRUE(game->isPlaying());
+  }
 }
 
 TEST_F(BattleSceneTest, RocketBannerThenARocketUpTheLane) {

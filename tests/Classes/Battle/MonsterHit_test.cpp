@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "Tutorial/TBattleLayer.h"
+#include "Tutorial/TGameHudLayer.h"
 #include "battle_fixture.h"
 #include "eng/progress_bar.h"
 #include "eng/sprite.h"
@@ -12,10 +14,12 @@ class MonsterHitTest : public BattleTest {
   // A battlefield with the given monsters standing at the given cells (first frame run).
   void standing(const std::vector<std::pair<int, BattleCell>>& monsters) {
     std::vector<Row> rows;
-    for (std::size_t i = 0; i < monsters.size(); ++i) rows.push_back(Row{monsters[i].first, -1 - static_cast<int>(i)});
+    for (std::size_t i = 0; i < monsters.size(); ++i)
+      rows.push_back(Row{monsters[i].first, -1 - static_cast<int>(i)});
     writeTables(rows);
     field();
-    for (std::size_t i = 0; i < monsters.size(); ++i) place(enemy(i), monsters[i].second.lane, monsters[i].second.row);
+    for (std::size_t i = 0; i < monsters.size(); ++i)
+      place(enemy(i), monsters[i].second.lane, monsters[i].second.row);
     env.stepFrames(1);
   }
   // A fresh missile of kind (type 1) that no monster has seen, not on the field's lists.
@@ -41,7 +45,8 @@ class ElementTest : public MonsterHitTest, public testing::WithParamInterface<El
 
 TEST_P(ElementTest, MarksPairWithTheirElement) {
   const ElementCase& c = GetParam();
-  addFrames({"element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png", "element_water_icon.png"});
+  addFrames(
+      {"element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png", "element_water_icon.png"});
   standing({{kTank, {3, 10}}});
   ASSERT_TRUE(enemy(0)->onHit(loose(c.first)));
   const float before = hp(0);
@@ -247,9 +252,9 @@ TEST_F(MonsterHitTest, WindItemPushesEveryMonsterSixRowsBackOnce) {
 
 TEST_F(MonsterHitTest, HealerHealsTheMostHurtMonster) {
   standing({{kTank, {1, 5}}, {kWalker, {2, 5}}, {kWalker, {4, 5}}, {kHealer, {6, 18}}});
-  enemy(0)->getDataEnemy()->hp = 600;   // 50 %
-  enemy(1)->getDataEnemy()->hp = 5;     // 20 %
-  enemy(2)->getDataEnemy()->hp = 5;     // 20 %, later in the list
+  enemy(0)->getDataEnemy()->hp = 600;  // 50 %
+  enemy(1)->getDataEnemy()->hp = 5;    // 20 %
+  enemy(2)->getDataEnemy()->hp = 5;    // 20 %, later in the list
   env.stepFrames(1);
   turns(1);
   env.stepFrames(1);
@@ -272,6 +277,37 @@ TEST_F(MonsterHitTest, SoundsFollowTheEffectSettingAndCutThePreviousOne) {
   enemy(0)->onHit(loose(3));
   EXPECT_EQ(countCalls("playEffect"), 0);
   EXPECT_EQ(enemy(0)->getLastEffectId(), 0u);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(MonsterHitTest, InTheTutorialAMonsterAsksTheTutorialBattlefield) {
+  standing({{kWalker, {2, 21}}});
+  // The tutorial scene holds its battlefield and HUD.
+  root->addChild(TBattleLayer::sharedTBattleLayer());
+  root->addChild(TGameHudLayer::sharedTGameHudLayer());
+  setup()->setSTAGE_TUTORIAL(true);
+  // The tutorial battlefield has no fence: the battlefield's fence in front is not seen.
+  turns(1);
+  env.stepFrames(1);
+  EXPECT_EQ(enemy(0)->getDataEnemy()->row, 22);
+  TBattleLayer* tutorial = TBattleLayer::sharedTBattleLayer();
+  EXPECT_EQ(tutorial->checkFrontObject(nullptr, 2, 22), 0);
+  // Its shots go to the tutorial battlefield too.
+  place(enemy(0), 2, 10);
+  tutorial->createEnemyMissile(2, 10, 2, 1, 5, enemy(0)->getDataEnemy());
+  ASSERT_EQ(tutorial->getEnemyMissiles()->count(), 1u);
+  EXPECT_EQ(tutorial->getEnemyMissiles()->atAs<EnemyMissileObject>(0)->tag(), 1);
+  EXPECT_EQ(layer->getEnemyMissiles()->count(), 0u);
+  setup()->setITEM_MISSILE_X(2);
+  setup()->setITEM_MISSILE_Y(10);
+  env.stepFrames(1);
+  EXPECT_EQ(countCalls("battle_se_rocket_002.mp3"), 1);
+  EXPECT_EQ(TGameHudLayer::sharedTGameHudLayer()->childCount(), 1u);
 }
 
 }  // namespace

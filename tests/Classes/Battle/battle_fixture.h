@@ -41,14 +41,14 @@ struct Row {
 
 // Monsters of the fixture table (number: role).
 enum FixtureMonster : int {
-  kWalker = 1,    // class 1, 25 hp, 1 row a turn, kind-2 shots of 5 from 1 row
-  kShooter = 2,   // class 2, 40 hp, kind-1 shots of 7 from 3 rows
-  kHealer = 3,    // class 2, 30 hp, heals 10 from 4 rows
-  kBrute = 4,     // class 3, 100 hp, two lanes, shots of 10
-  kTiny = 5,      // class 1, 5 hp
-  kBigBoss = 6,   // class 4, 10 hp
-  kRunner = 7,    // class 1, 10 hp, 2 rows a turn
-  kTank = 8,      // class 4, 1200 hp
+  kWalker = 1,   // class 1, 25 hp, 1 row a turn, kind-2 shots of 5 from 1 row
+  kShooter = 2,  // class 2, 40 hp, kind-1 shots of 7 from 3 rows
+  kHealer = 3,   // class 2, 30 hp, heals 10 from 4 rows
+  kBrute = 4,    // class 3, 100 hp, two lanes, shots of 10
+  kTiny = 5,     // class 1, 5 hp
+  kBigBoss = 6,  // class 4, 10 hp
+  kRunner = 7,   // class 1, 10 hp, 2 rows a turn
+  kTank = 8,     // class 4, 1200 hp
 };
 
 class BattleTest : public EngineTest {
@@ -60,17 +60,18 @@ class BattleTest : public EngineTest {
   void writeTables(const std::vector<Row>& stage1) { writeStages({stage1}); }
   void writeStages(const std::vector<std::vector<Row>>& stages) {
     env.writeResource("Data/data_monster.json", monsterTable());
-    env.writeResource("Data/data_fence.json",
-                      R"([{"DATAFENCE_NO":1,"DATAFENCE_NAME":"Wood","DATAFENCE_CLASS":1,"DATAFENCE_HP":100,"IMG_FORMAT":"game_fence_001_%03d.png"},
+    env.writeResource(
+        "Data/data_fence.json",
+        R"([{"DATAFENCE_NO":1,"DATAFENCE_NAME":"Wood","DATAFENCE_CLASS":1,"DATAFENCE_HP":100,"IMG_FORMAT":"game_fence_001_%03d.png"},
                           {"DATAFENCE_NO":2,"DATAFENCE_NAME":"Stone","DATAFENCE_CLASS":2,"DATAFENCE_HP":150,"IMG_FORMAT":"game_fence_002_%03d.png"}])");
     env.writeResource("Data/data_atk.json", R"([{"USER_DATA_ATK":10},{"USER_DATA_ATK":20}])");
     std::string table = "[";
     for (std::size_t s = 0; s < stages.size(); ++s)
       for (const Row& r : stages[s]) {
         if (table.size() > 1) table += ",";
-        table += "[" + std::to_string(s + 1) + "," + std::to_string(r.monster) + "," + std::to_string(r.turn) + "," +
-                 std::to_string(r.mission) + "," + std::to_string(r.boss) + "," + std::to_string(r.timeLimit) + "," +
-                 std::to_string(r.turnLimit) + ",0]";
+        table += "[" + std::to_string(s + 1) + "," + std::to_string(r.monster) + "," +
+                 std::to_string(r.turn) + "," + std::to_string(r.mission) + "," + std::to_string(r.boss) +
+                 "," + std::to_string(r.timeLimit) + "," + std::to_string(r.turnLimit) + ",0]";
       }
     env.writeResource("Data/data_stage.json", table + "]");
   }
@@ -78,11 +79,12 @@ class BattleTest : public EngineTest {
   static std::string monster(int no, int type, int range, int cls, int hp, int atk, int move, int size,
                              const char* shot = "enemy_missile_001.png") {
     char text[512];
-    std::snprintf(text, sizeof text,
-                  R"({"DATAENEMY_NO":%d,"DATAENEMY_TYPE":%d,"DATAENEMY_RANGE":%d,"DATAENEMY_NAME":"m%d","DATAENEMY_CLASS":%d,)"
-                  R"("DATAENEMY_HP":%d,"DATAENEMY_ATK":%d,"DATAENEMY_MOVEMENT":%d,"DATAENEMY_HITTURN":1,"DATAENEMY_SIZE":%d,)"
-                  R"("MISSILE_IMG":"%s","IMG_FORMAT":"enemy_%03d_%%03d.png","SE_FORMAT":""})",
-                  no, type, range, no, cls, hp, atk, move, size, shot, no);
+    std::snprintf(
+        text, sizeof text,
+        R"({"DATAENEMY_NO":%d,"DATAENEMY_TYPE":%d,"DATAENEMY_RANGE":%d,"DATAENEMY_NAME":"m%d","DATAENEMY_CLASS":%d,)"
+        R"("DATAENEMY_HP":%d,"DATAENEMY_ATK":%d,"DATAENEMY_MOVEMENT":%d,"DATAENEMY_HITTURN":1,"DATAENEMY_SIZE":%d,)"
+        R"("MISSILE_IMG":"%s","IMG_FORMAT":"enemy_%03d_%%03d.png","SE_FORMAT":""})",
+        no, type, range, no, cls, hp, atk, move, size, shot, no);
     return text;
   }
   static std::string monsterTable() {
@@ -95,7 +97,8 @@ class BattleTest : public EngineTest {
   // Puts frames of a size into the frame cache (no texture): a sprite that shows one names it.
   static void addFrames(const std::vector<std::string>& names, float w = 10, float h = 10) {
     for (const std::string& name : names)
-      eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
+      eng::SpriteFrameCache::instance().addSpriteFrame(
+          eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
   }
 
   DataGameSetup* setup() { return DataGameSetup::sharedDataGameSetup(); }
