@@ -1,6 +1,7 @@
 #include "eng/render_texture.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <string>
@@ -19,12 +20,16 @@ RenderTexture* RenderTexture::create(int width, int height) {
   return createObject<RenderTexture>(width, height);
 }
 
-RenderTexture::RenderTexture() : framebuffer_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
+RenderTexture::RenderTexture() : framebuffer_(0), depthStencil_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
 
 RenderTexture::~RenderTexture() {
   if (framebuffer_) {
     GLuint fb = framebuffer_;
     glDeleteFramebuffers(1, &fb);
+  }
+  if (depthStencil_) {
+    GLuint rb = depthStencil_;
+    glDeleteRenderbuffers(1, &rb);
   }
 }
 
@@ -61,6 +66,14 @@ bool RenderTexture::init(int width, int height) {
     glGenFramebuffers(1, &fb);
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    // A stencil of its own, so that clipping nodes drawn into the picture clip.
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    depthStencil_ = rb;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       log("RenderTexture: GL cannot draw into a %d x %d texture", width, height);
       glDeleteFramebuffers(1, &fb);
@@ -87,6 +100,9 @@ void RenderTexture::begin() {
   if (!renderer || !framebuffer_) return;
   renderer->pushRenderTarget(framebuffer_, width_, height_);
   pushed_ = true;
+  // Clipping starts from an empty stencil; the picture's colour is kept.
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {

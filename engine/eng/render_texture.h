@@ -50,7 +50,8 @@ class RenderTexture : public Node {
 
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
-  unsigned framebuffer_;  // GL framebuffer of the texture, 0 without a GL renderer
+  unsigned framebuffer_;   // GL framebuffer of the texture, 0 without a GL renderer
+  unsigned depthStencil_;  // its depth and stencil buffer
   int width_;
   int height_;
   bool drawing_;

@@ -96,6 +96,10 @@ void GlRenderer::setProjection(float width, float height) {
 void GlRenderer::pushRenderTarget(unsigned framebuffer, int width, int height) {
   drawBatch();
   Target saved{};
+  // The target has a stencil of its own: clips open outside do not reach into it.
+  saved.clipDepth = clipDepth_;
+  clipDepth_ = 0;
+  glDisable(GL_STENCIL_TEST);
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
   glGetIntegerv(GL_VIEWPORT, saved.viewport);
   std::copy(std::begin(projection_), std::end(projection_), saved.projection);
@@ -116,6 +120,14 @@ void GlRenderer::popRenderTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(t.framebuffer));
   glViewport(t.viewport[0], t.viewport[1], t.viewport[2], t.viewport[3]);
   std::copy(std::begin(t.projection), std::end(t.projection), projection_);
+  clipDepth_ = t.clipDepth;
+  if (clipDepth_ > 0) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, clipDepth_, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+  }
   stateKnown_ = false;
 }
 

@@ -69,6 +69,7 @@ class GlRenderer : public Renderer {
   };
 
   struct Target {
+    int clipDepth;
     int framebuffer;
     int viewport[4];
     float projection[16];

@@ -40,6 +40,7 @@ class DesktopInputTest : public tw::EngineTest {
     touches->onTouchesBegan = record("began");
     touches->onTouchesMoved = record("moved");
     touches->onTouchesEnded = record("ended");
+    touches->onTouchesCancelled = record("cancelled");
     Director::instance().eventDispatcher().addWithFixedPriority(touches, 1);
     auto* keys = eng::KeyboardListener::create();
     keys->onKeyReleased = [this](eng::KeyCode k) {
@@ -109,6 +110,20 @@ TEST_F(DesktopInputTest, MinimiseIsTheBackgroundAndRestoreTheForeground) {
   EXPECT_TRUE(d.isAnimating());
   events.handle(window(SDL_WINDOWEVENT_RESTORED));  // restoring an open window: nothing
   EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(DesktopInputTest, APressHeldIntoTheBackgroundIsCancelledAndTheNextClickIsATouchOfItsOwn) {
+  RecordingApp app;
+  events.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 400));
+  events.handle(mouse(SDL_MOUSEMOTION, 110, 380));
+  events.handle(window(SDL_WINDOWEVENT_MINIMIZED));  // the release happens while minimised: never seen
+  events.handle(window(SDL_WINDOWEVENT_RESTORED));
+  events.handle(mouse(SDL_MOUSEBUTTONDOWN, 20, 40));
+  events.handle(mouse(SDL_MOUSEBUTTONUP, 20, 40));
+  env.stepFrames(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"began 0 200,160", "moved 0 220,200", "cancelled 0 220,200",
+                                            "began 0 40,880", "ended 0 40,880"}));
+  EXPECT_EQ(Director::instance().eventDispatcher().activeTouchCount(), 0u);
 }
 
 TEST_F(DesktopInputTest, ClosingTheWindowEndsTheLoop) {

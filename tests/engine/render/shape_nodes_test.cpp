@@ -202,6 +202,27 @@ TEST_F(RenderTextureTest, NodesDrawnIntoItShowUprightThroughItsSprite) {
   EXPECT_TRUE(tw::near(pixelAt(f, {50, 50}), {0, 0, 0, 255}));
 }
 
+TEST_F(RenderTextureTest, ClippingNodesClipInsideIt) {
+  auto* rt = eng::RenderTexture::create(64, 64);
+  auto* shape = eng::DrawNode::create();
+  shape->drawSolidRect({0, 0}, {32, 64}, {0, 0, 0, 0});
+  auto* clip = eng::ClippingNode::create(shape);
+  clip->addChild(eng::ColorLayer::create({0, 255, 0, 255}, 64, 64));
+  rt->beginWithClear(0, 0, 0, 1);
+  rt->drawNode(clip);
+  rt->end();
+  rt->setScale(4);  // 256 x 256 points from (100, 100)
+  rt->setAnchorPoint({0, 0});
+  rt->setPosition(100, 100);
+  auto* scene = eng::Scene::create();
+  scene->addChild(rt);
+  env.runScene(scene);
+  eng::Image f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {150, 200}), {0, 255, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {300, 200}), {0, 0, 0, 255})) << "the right half is clipped away";
+  EXPECT_EQ(renderer->clipDepth(), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -77,6 +77,12 @@ void SdlEventTranslator::touch(TouchPhase touchPhase, int x, int y) {
 void SdlEventTranslator::enterBackground() {
   if (background_) return;
   background_ = true;
+  // A press held into the background loses its release (the window is gone meanwhile): the touch
+  // is cancelled now, so that the first click after the return begins a touch of its own.
+  if (mouseDown_) {
+    mouseDown_ = false;
+    touch(TouchPhase::Cancelled, lastX_, lastY_);
+  }
   if (Application* app = Application::instance()) app->applicationDidEnterBackground();
   Director::instance().stopAnimation();
 }

@@ -1,5 +1,6 @@
 // Turns SDL events into the engine's input and life-cycle calls: the left mouse button as touch
-// id 0, Escape as the back key, minimise and restore as background and foreground, closing as quit.
+// id 0, Escape as the back key, minimise and restore as background and foreground (a press held
+// into the background is cancelled), closing as quit.
 #pragma once
 
 union SDL_Event;
