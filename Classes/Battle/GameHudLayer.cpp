@@ -96,7 +96,6 @@ void GameHudLayer::update(float dt) {
   turnGauge->update(dt);
 }
 
-
 void GameHudLayer::playEffect(const char* file) {
   BattleEffect::playEffect(lastEffectId, file);
 }

@@ -21,7 +21,9 @@
 #include "eng/sprite.h"
 
 namespace {
-eng::Sprite* frame(const char* name) { return eng::Sprite::createWithSpriteFrameName(name); }
+eng::Sprite* frame(const char* name) {
+  return eng::Sprite::createWithSpriteFrameName(name);
+}
 
 // One face of a switch: no call-back, no breathing.
 MyMenuItemSprite* face(const char* normal, const char* pressed) {
@@ -37,18 +39,18 @@ int selectedIndex(eng::Object* toggle) {
 }  // namespace
 
 void GameHudLayer::createMenuPopup() {
-  musicToggle = eng::MenuItemToggle::create(
-      {face("UI_battle_manu_001.png", "UI_battle_manu_002.png"), face("UI_battle_manu_003.png", "UI_battle_manu_002.png")},
-      [this](eng::Object* sender) { onBgm(sender); });
+  musicToggle = eng::MenuItemToggle::create({face("UI_battle_manu_001.png", "UI_battle_manu_002.png"),
+                                             face("UI_battle_manu_003.png", "UI_battle_manu_002.png")},
+                                            [this](eng::Object* sender) { onBgm(sender); });
   musicToggle->setAnchorPoint(eng::Vec2(0, 0));
   musicToggle->setPosition(58, 248);
-  soundToggle = eng::MenuItemToggle::create(
-      {face("UI_battle_manu_004.png", "UI_battle_manu_005.png"), face("UI_battle_manu_006.png", "UI_battle_manu_005.png")},
-      [this](eng::Object* sender) { onSound(sender); });
+  soundToggle = eng::MenuItemToggle::create({face("UI_battle_manu_004.png", "UI_battle_manu_005.png"),
+                                             face("UI_battle_manu_006.png", "UI_battle_manu_005.png")},
+                                            [this](eng::Object* sender) { onSound(sender); });
   soundToggle->setAnchorPoint(eng::Vec2(0, 0));
   soundToggle->setPosition(58, 144);
-  mainButton = MyMenuItemSprite::create(frame("UI_battle_manu_007.png"), frame("UI_battle_manu_008.png"), this,
-                                        &GameHudLayer::onMain);
+  mainButton = MyMenuItemSprite::create(frame("UI_battle_manu_007.png"), frame("UI_battle_manu_008.png"),
+                                        this, &GameHudLayer::onMain);
   mainButton->setPositionCenter(eng::Vec2(58, 40));
   settingsMenu = eng::Menu::create({musicToggle, soundToggle, mainButton});
   settingsMenu->setPosition(0, 0);

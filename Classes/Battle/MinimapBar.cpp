@@ -23,7 +23,9 @@ MinimapBar* MinimapBar::create() {
 MinimapBar::MinimapBar()
     : stageData(nullptr), maxTurn(0), currentTurn(0), pixelsPerTurn(0), back(nullptr), iconsMade(false) {}
 
-MinimapBar::~MinimapBar() { dropIcons(); }
+MinimapBar::~MinimapBar() {
+  dropIcons();
+}
 
 bool MinimapBar::init() {
   if (!eng::ColorLayer::init()) return false;
@@ -71,8 +73,8 @@ void MinimapBar::showEnemy() {
 
 eng::Sprite* MinimapBar::makeEnemyIcon(int, bool last) {
   // Every class shares the two frames.
-  eng::Sprite* icon =
-      eng::Sprite::createWithSpriteFrameName(last ? "m_game_battle_lbar_003.png" : "m_game_battle_lbar_002.png");
+  eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(last ? "m_game_battle_lbar_003.png"
+                                                                  : "m_game_battle_lbar_002.png");
   icon->setAnchorPoint(eng::Vec2(0.5f, 1));
   return icon;
 }

@@ -1,9 +1,9 @@
 // The score and turn gauges on their own and as the HUD drives them in a battle, and the
 // roulette's sector table.
-#include "hud_fixture.h"
 #include "Data/DataStage.h"
 #include "eng/object_array.h"
 #include "eng/progress_bar.h"
+#include "hud_fixture.h"
 
 namespace tw {
 namespace {
@@ -44,11 +44,13 @@ TEST_F(HudGaugesTest, ScoreGaugePlacesTheStarsAndFillsAgainstOnePointTwoTimesThe
     float percent;
     int blinkingStar;  // 0: none
   };
-  const Case cases[] = {{100, 100.0f / 12, 0}, {600, 50, 1}, {800, 800.0f / 12, 2}, {5000, 100, 3}, {700, 700.0f / 12, 1}};
+  const Case cases[] = {
+      {100, 100.0f / 12, 0}, {600, 50, 1}, {800, 800.0f / 12, 2}, {5000, 100, 3}, {700, 700.0f / 12, 1}};
   for (const Case& c : cases) {
     bar->setCurrentScore(c.score);
     EXPECT_FLOAT_EQ(bar->getFill()->percentage(), c.percent) << c.score;
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(blinking(bar->getStar(i)), i == c.blinkingStar) << c.score << " star " << i;
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(blinking(bar->getStar(i)), i == c.blinkingStar) << c.score << " star " << i;
   }
   // Falling below the first threshold leaves the last blinking star blinking; the others shown.
   env.stepSeconds(0.3);
