@@ -296,9 +296,10 @@ void GameScene::readyRocket(int lane) {
   const float width = rocketBanner->contentSize().width;
   rocketBanner->setPosition(-width, 0);
   // Each banner run carries its own lane: two rockets in quick succession go up their own lanes.
-  rocketBanner->runAction(eng::Sequence::create(
-      eng::MoveTo::create(0.2f, eng::Vec2(0, 0)), eng::DelayTime::create(0.6f), eng::MoveTo::create(0.2f, eng::Vec2(width, 0)),
-      eng::CallFunc::create([this, lane] { fireRocket(lane); })));
+  rocketBanner->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, eng::Vec2(0, 0)),
+                                                eng::DelayTime::create(0.6f),
+                                                eng::MoveTo::create(0.2f, eng::Vec2(width, 0)),
+                                                eng::CallFunc::create([this, lane] { fireRocket(lane); })));
   if (lastEffectId != 0) eng::Audio::instance().stopEffect(lastEffectId);
 }
 
