@@ -105,6 +105,13 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   void onRetry(eng::Object* sender);
   void onRestartGame();
   void onShowMenu();
+  // Do nothing.
+  void deallocObjs() {}
+  void actionLabComboEnd() {}
+  void actionItemRepairEnd() {}
+  void actionItemAnestheticEnd() {}
+  void actionWindEnd() {}
+  void actionItemRocketEnd() {}
 
   // ---- End of the battle ----
   // Pauses the battle and opens the stage-end popup with the stage, score and result (once).

@@ -92,6 +92,9 @@ void RoulettePopup::actionRouletteStart() {
 }
 
 void RoulettePopup::onStop(eng::Object*) {
+  // After the battle's end no item is spent any more.
+  GameScene* scene = GameScene::sharedScene();
+  if (scene && scene->isGameEnded()) return;
   UiSound::playButton();
   closeButton->setEnabled(false);
   stopButton->setEnabled(false);

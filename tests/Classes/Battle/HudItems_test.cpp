@@ -258,8 +258,12 @@ TEST_F(HudItemsTest, AfterTheBattleHasEndedTheItemButtonsDoNothing) {
   wall(0)->getDataFence()->hp = 10;
   tapItem(GameHudLayer::kItemRepair);
   eng::Node* repairLane = laneButton(hud()->getRepairOverlay(), 0);
+  hud()->setItemRoulette(true);
   game->onGameEnd(false);
   ASSERT_TRUE(game->isGameEnded());
+  tapNode(hud()->getRoulettePopup()->getStopButton());
+  hud()->getRoulettePopup()->onClose(nullptr);
+  env.stepSeconds(0.3);
   tapNode(repairLane);
   for (int item = GameHudLayer::kItemRepair; item <= GameHudLayer::kItemRoulette; ++item) tapItem(item);
   UserData* user = UserData::getInstance();
