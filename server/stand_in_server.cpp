@@ -1,0 +1,230 @@
+#include "stand_in_server.h"
+
+#include <httplib.h>
+#include <json/reader.h>
+
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "api_replies.h"
+#include "profile_picture.h"
+
+namespace gameserver {
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Form decoding of one value: "%XX" is the byte XX, "+" a space; a "%" without two hex digits stays.
+std::string formDecode(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The value of field name in a form body "a=1&b=2"; nothing when absent.
+std::optional<std::string> formField(const std::string& body, const std::string& name) {
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    std::size_t eq = body.find('=', start);
+    if (eq != std::string::npos && eq < end && formDecode(body.substr(start, eq - start)) == name)
+      return formDecode(body.substr(eq + 1, end - eq - 1));
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+bool parseJson(const std::string& text, Json::Value& out) {
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+void plain(httplib::Response& res, int status, const std::string& body) {
+  res.status = status;
+  res.set_content(body, "text/plain");
+}
+
+void envelope(httplib::Response& res, int httpStatus, int status, const std::string& message, const Json::Value& data) {
+  res.status = httpStatus;
+  res.set_content(ApiReplies::envelope(status, message, data), "application/json");
+}
+
+}  // namespace
+
+StandInServer::StandInServer(ServerSettings settings)
+    : settings_(std::move(settings)),
+      log_(settings_.databasePath),
+      backups_(settings_.backupFolder),
+      http_(std::make_unique<httplib::Server>()),
+      port_(0),
+      socket_(-1) {
+  const int threads = settings_.threads;
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
+  // Every path reaches answer(); the post-routing hook records each request, 404s included, before
+  // its reply is written.
+  http_->Get(R"(/[^?]*)", handler);
+  http_->Post(R"(/[^?]*)", handler);
+  http_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
+  // The library listens with a queue of 5 connections; the socket is kept so that start() can
+  // widen the queue, or bursts of clients find their connections dropped.
+  http_->set_socket_options([this](int sock) {
+    httplib::default_socket_options(sock);
+    socket_ = sock;
+  });
+  http_->set_keep_alive_max_count(1000);
+  http_->set_payload_max_length(16 * 1024 * 1024);
+  http_->set_read_timeout(10, 0);
+  http_->set_write_timeout(10, 0);
+}
+
+StandInServer::~StandInServer() {
+  stop();
+  wait();
+}
+
+bool StandInServer::start() {
+  if (listener_.joinable()) return false;
+  if (settings_.port == 0) {
+    port_ = http_->bind_to_any_port(settings_.bindAddress);
+    if (port_ <= 0) port_ = 0;
+  } else if (http_->bind_to_port(settings_.bindAddress, settings_.port)) {
+    port_ = settings_.port;
+  }
+  if (port_ == 0) return false;
+  if (socket_ >= 0) ::listen(socket_, SOMAXCONN);
+  listener_ = std::thread([this] { http_->listen_after_bind(); });
+  return true;
+}
+
+void StandInServer::stop() { http_->stop(); }
+
+void StandInServer::wait() {
+  if (listener_.joinable()) listener_.join();
+}
+
+std::string StandInServer::address() const { return "http://" + settings_.bindAddress + ":" + std::to_string(port_); }
+
+void StandInServer::answer(const httplib::Request& req, httplib::Response& res) {
+  const std::string& path = req.path;
+  const bool get = req.method == "GET";
+  if (path == kApiPath || startsWith(path, std::string(kApiPath) + "/")) {
+    if (get) return plain(res, 405, "post the command");
+    return answerApi(req, res);
+  }
+  if (path == kVersionPath && get) return plain(res, 200, settings_.versionText);
+  if (path == kBackupUploadPath && !get) return answerUpload(req, res);
+  if (startsWith(path, kBackupDownloadPrefix) && get) return answerDownload(req, res);
+  if (path == kPurchasePath && get) return answerPurchase(req, res);
+  if (get && path.size() > 9 && endsWith(path, "/picture")) {
+    res.status = 200;
+    res.set_content(ProfilePicture::pngFor(path.substr(1, path.size() - 9)), "image/png");
+    return;
+  }
+  plain(res, 404, "not found");
+}
+
+void StandInServer::answerApi(const httplib::Request& req, httplib::Response& res) {
+  const std::string base = kApiPath;
+  std::optional<std::string> data = formField(req.body, "data");
+  Json::Value request;
+  if (!data || !parseJson(*data, request) || !request.isObject())
+    return envelope(res, 400, 1, "the data field is not a JSON object", Json::Value(0));
+  std::string command;
+  if (req.path.size() > base.size()) {
+    command = req.path.substr(base.size() + 1);
+  } else if (request.isMember("is_tutorialitem")) {
+    command = "updateTutorialItem";
+  } else if (request.isMember("is_tutorialplant")) {
+    command = "updateTutorialPlant";
+  }
+  if (!ApiReplies::isCommand(command)) return envelope(res, 404, 1, "unknown command", Json::Value(0));
+  envelope(res, 200, 0, "", ApiReplies::dataFor(command, request, settings_.versionText));
+}
+
+void StandInServer::answerUpload(const httplib::Request& req, httplib::Response& res) {
+  std::string userId;
+  std::string bytes;
+  if (req.is_multipart_form_data()) {
+    if (req.has_file("user_id")) userId = req.get_file_value("user_id").content;
+    if (req.has_file("uploaded_file")) bytes = req.get_file_value("uploaded_file").content;
+  } else {
+    bytes = req.body;
+  }
+  if (userId.empty() && req.has_param("user_id")) userId = req.get_param_value("user_id");
+  if (userId.empty() || userId == "null" || bytes.empty()) return plain(res, 400, "1");
+  if (!backups_.put(userId, bytes)) return plain(res, 500, "1");
+  plain(res, 200, "0");
+}
+
+void StandInServer::answerDownload(const httplib::Request& req, httplib::Response& res) {
+  const std::string prefix = kBackupDownloadPrefix;
+  const std::string& path = req.path;
+  if (!endsWith(path, ".dat") || path.size() <= prefix.size() + 4) return plain(res, 404, "not found");
+  std::optional<std::string> bytes = backups_.get(path.substr(prefix.size(), path.size() - prefix.size() - 4));
+  if (!bytes) return plain(res, 404, "not found");
+  res.status = 200;
+  res.set_content(*bytes, "application/octet-stream");
+}
+
+void StandInServer::answerPurchase(const httplib::Request& req, httplib::Response& res) {
+  PurchaseReport report;
+  report.orderId = req.get_param_value("order");
+  report.userId = req.get_param_value("fb_id");
+  report.item = req.get_param_value("item");
+  report.platform = req.get_param_value("platform");
+  report.price = req.get_param_value("price");
+  if (report.orderId.empty() || report.item.empty()) return plain(res, 400, "1");
+  log_.recordPurchase(report);
+  plain(res, 200, "0");
+}
+
+void StandInServer::record(const httplib::Request& req, httplib::Response& res) {
+  RecordedRequest r;
+  r.method = req.method;
+  r.target = req.target;
+  for (const auto& [name, value] : req.headers) {
+    // httplib's own entries for the connection's ends are not header lines of the request.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+    r.headers += name + ": " + value + "\n";
+  }
+  r.body = req.body;
+  r.status = res.status;
+  try {
+    log_.record(r);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tumbleward-server: cannot record a request: %s\n", e.what());
+    res.status = 500;
+    res.set_content("cannot record the request", "text/plain");
+  }
+}
+
+}  // namespace gameserver
