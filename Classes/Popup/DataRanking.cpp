@@ -1,6 +1,8 @@
 #include "Popup/DataRanking.h"
 
-DataRanking* DataRanking::create() { return eng::createObject<DataRanking>(); }
+DataRanking* DataRanking::create() {
+  return eng::createObject<DataRanking>();
+}
 
 DataRanking::DataRanking() : rank(-1) {}
 

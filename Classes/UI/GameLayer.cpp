@@ -4,7 +4,9 @@
 
 GameLayer::GameLayer() : parentScene(nullptr), lastEffectId(0) {}
 
-GameLayer::~GameLayer() { eng::log("GameLayer::~GameLayer()"); }
+GameLayer::~GameLayer() {
+  eng::log("GameLayer::~GameLayer()");
+}
 
 bool GameLayer::init() {
   if (!eng::ColorLayer::init()) return false;

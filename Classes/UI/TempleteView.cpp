@@ -11,4 +11,6 @@ bool TempleteView::init() {
   return true;
 }
 
-void TempleteView::setShow(bool show) { LayerView::setShow(show); }
+void TempleteView::setShow(bool show) {
+  LayerView::setShow(show);
+}

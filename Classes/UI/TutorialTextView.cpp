@@ -5,7 +5,9 @@
 #include "eng/sprite.h"
 #include "eng/text_label.h"
 
-TutorialTextView* TutorialTextView::create() { return eng::createObject<TutorialTextView>(); }
+TutorialTextView* TutorialTextView::create() {
+  return eng::createObject<TutorialTextView>();
+}
 
 TutorialTextView::TutorialTextView() : background(nullptr), captionLabel(nullptr) {}
 
@@ -22,8 +24,8 @@ bool TutorialTextView::init() {
   background->setPosition({38, 0});
 
   const eng::Size box(530, 170);
-  captionLabel = eng::TextLabel::create("", "font.ttf", 25, box, eng::TextHAlignment::Left,
-                                        eng::TextVAlignment::Center);
+  captionLabel =
+      eng::TextLabel::create("", "font.ttf", 25, box, eng::TextHAlignment::Left, eng::TextVAlignment::Center);
   captionLabel->setTextColor(eng::Color4B(255, 255, 255, 255));
   captionLabel->setAnchorPoint({0, 0.5f});
   captionLabel->setPosition({57, box.height / 2 + 45});
@@ -33,7 +35,9 @@ bool TutorialTextView::init() {
   return true;
 }
 
-void TutorialTextView::setShow(bool show) { LayerView::setShow(show); }
+void TutorialTextView::setShow(bool show) {
+  LayerView::setShow(show);
+}
 
 void TutorialTextView::setTextNum(int n) {
   captionLabel->setText(n >= 0 ? DataGameSetup::sharedDataGameSetup()->getString(n) : std::string());

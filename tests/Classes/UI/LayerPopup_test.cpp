@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "UI/MyMenuItemSprite.h"
 #include "Classes/UI/UiTestSupport.h"
+#include "UI/MyMenuItemSprite.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/menu.h"
@@ -19,7 +19,9 @@ namespace {
 class Recorder : public LayerPopupDelegate {
  public:
   void onShowPopup(LayerPopup*, bool shown) override { calls.push_back(shown ? "show" : "hide"); }
-  void onPopupNextAction(LayerPopup*, int action) override { calls.push_back("action " + std::to_string(action)); }
+  void onPopupNextAction(LayerPopup*, int action) override {
+    calls.push_back("action " + std::to_string(action));
+  }
   std::vector<std::string> calls;
 };
 
@@ -42,8 +44,8 @@ class LayerPopupTest : public tw::EngineTest {
     popup = eng::createObject<LayerPopup>();
     popup->setDelegate(&recorder);
     popup->setVisible(false);
-    auto* button = MyMenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("button.png"), nullptr, nullptr,
-                                            [this](eng::Object*) { ++buttonTaps; });
+    auto* button = MyMenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("button.png"), nullptr,
+                                            nullptr, [this](eng::Object*) { ++buttonTaps; });
     button->setPositionCenter({270, 455});
     popup->getContentLayer()->addChild(eng::Menu::create({button}));
     screen->addChild(popup, 10);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Classes/UI/UiTestSupport.h"
+#include "Network/ManagerHeart.h"
 #include "UI/HeartMenuItemSprite.h"
 #include "UI/MailMenuItemSprite.h"
 #include "UI/MyLabelBMFont.h"
-#include "Network/ManagerHeart.h"
 #include "eng/actions/actions.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"

@@ -9,7 +9,8 @@
 namespace tw::ui {
 
 // String table of 206 entries "s<n>", with the given entries replaced.
-inline void writeStrings(const eng::testkit::TestEnvironment& env, const std::map<int, std::string>& entries) {
+inline void writeStrings(const eng::testkit::TestEnvironment& env,
+                         const std::map<int, std::string>& entries) {
   std::string table = "[";
   for (int n = 0; n <= 205; ++n) {
     if (n > 0) table += ",";
@@ -25,8 +26,8 @@ inline void writeMonsters(const eng::testkit::TestEnvironment& env) {
   for (int n = 1; n <= 55; ++n) {
     if (n > 1) table += ",";
     table += "{\"DATAENEMY_NO\":" + std::to_string(n) + ",\"DATAENEMY_CLASS\":" + (n == 10 ? "4" : "1") +
-             ",\"IMG_FORMAT\":\"mon_" + std::to_string(n) + "_%03d.png\",\"DATAENEMY_COLLECT\":" +
-             std::to_string(10 * n) + "}";
+             ",\"IMG_FORMAT\":\"mon_" + std::to_string(n) +
+             "_%03d.png\",\"DATAENEMY_COLLECT\":" + std::to_string(10 * n) + "}";
   }
   env.writeResource("Data/data_monster.json", table + "]");
 }

@@ -28,9 +28,13 @@ class Listener : public LayerPopupDelegate {
   std::vector<std::string> calls;
 };
 
-eng::Vec2 centreOf(eng::Node* item) { return item->convertToWorldSpace({item->contentSize().width / 2, item->contentSize().height / 2}); }
+eng::Vec2 centreOf(eng::Node* item) {
+  return item->convertToWorldSpace({item->contentSize().width / 2, item->contentSize().height / 2});
+}
 
-std::string frameOf(eng::Node* image) { return static_cast<eng::Sprite*>(image)->frameName(); }
+std::string frameOf(eng::Node* image) {
+  return static_cast<eng::Sprite*>(image)->frameName();
+}
 
 class WarningPopupTest : public tw::EngineTest {
  protected:
