@@ -57,7 +57,8 @@ StandInHost::Settings StandInHost::settingsFromEnvironment() {
   return settings;
 }
 
-bool StandInHost::uploadBackup(const std::string& address, const std::string& path, const std::string& userId) {
+bool StandInHost::uploadBackup(const std::string& address, const std::string& path,
+                               const std::string& userId) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     eng::log("stand-in host: no backup file at %s", path.c_str());

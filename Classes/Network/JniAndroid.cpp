@@ -144,13 +144,21 @@ void JniAndroid::requestBackupData() {
                            {address, file, user->getUserID()->str()});
 }
 
-void JniAndroid::onUpdateShow() { HostSeam::callOnActivity(kActivityClass, "showUpdate", kVoid); }
+void JniAndroid::onUpdateShow() {
+  HostSeam::callOnActivity(kActivityClass, "showUpdate", kVoid);
+}
 
-void JniAndroid::onBackPressed() { HostSeam::callOnActivity(kActivityClass, "ShowExit", kVoid); }
+void JniAndroid::onBackPressed() {
+  HostSeam::callOnActivity(kActivityClass, "ShowExit", kVoid);
+}
 
-void JniAndroid::ShowAdMob(bool show) { HostSeam::callOnActivity(kActivityClass, show ? "showAd" : "hideAd", kVoid); }
+void JniAndroid::ShowAdMob(bool show) {
+  HostSeam::callOnActivity(kActivityClass, show ? "showAd" : "hideAd", kVoid);
+}
 
-void JniAndroid::ShowFullAdMob() { HostSeam::callOnActivity(kActivityClass, "showFullAd", kVoid); }
+void JniAndroid::ShowFullAdMob() {
+  HostSeam::callOnActivity(kActivityClass, "showFullAd", kVoid);
+}
 
 // ---- Host operations without callers -------------------------------------------------------
 
@@ -162,9 +170,13 @@ eng::Text* JniAndroid::getDeviceName() {
   return ownedText(HostSeam::callStatic(kActivityClass, "getDeviceName", "()Ljava/lang/String;"));
 }
 
-void JniAndroid::onReviewShow() { HostSeam::callStatic(kActivityClass, "showReview", kVoid); }
+void JniAndroid::onReviewShow() {
+  HostSeam::callStatic(kActivityClass, "showReview", kVoid);
+}
 
-void JniAndroid::onShowExit() { HostSeam::callStatic(kActivityClass, "showExit", kVoid); }
+void JniAndroid::onShowExit() {
+  HostSeam::callStatic(kActivityClass, "showExit", kVoid);
+}
 
 void JniAndroid::onFacebookLoginCheck(eng::Object* target, Selector selector) {
   setListener(target, std::move(selector));
@@ -176,7 +188,9 @@ void JniAndroid::onFacebookLogout(eng::Object* target, Selector selector) {
   HostSeam::callStatic(kFaceBookClass, "onFacebookLogout", kVoid);
 }
 
-void JniAndroid::onFacebookPostScore(int score) { HostSeam::callStatic(kFaceBookClass, "onPostScore", "(I)V", {score}); }
+void JniAndroid::onFacebookPostScore(int score) {
+  HostSeam::callStatic(kFaceBookClass, "onPostScore", "(I)V", {score});
+}
 
 void JniAndroid::requestFacebookFriends(eng::Object* target, Selector selector) {
   if (hasListener()) return;
@@ -213,9 +227,13 @@ void JniAndroid::onKakaoLogin(eng::Object* target, Selector selector) {
   HostSeam::callStatic(kKakaoClass, "onKakaoLogin", kVoid);
 }
 
-void JniAndroid::togglePush(bool on) { HostSeam::callOnActivity(kKakaoClass, "togglePushAlert", "(Z)V", {on}); }
+void JniAndroid::togglePush(bool on) {
+  HostSeam::callOnActivity(kKakaoClass, "togglePushAlert", "(Z)V", {on});
+}
 
-void JniAndroid::showMessageBlock() { HostSeam::callOnActivity(kKakaoClass, "showMessageBlock", kVoid); }
+void JniAndroid::showMessageBlock() {
+  HostSeam::callOnActivity(kKakaoClass, "showMessageBlock", kVoid);
+}
 
 void JniAndroid::sendPushMessage(const char* a, const char* b) {
   HostSeam::callOnActivity(kKakaoClass, "pushMessage", "(Ljava/lang/String;Ljava/lang/String;)V",
@@ -235,8 +253,8 @@ void JniAndroid::reciveBuyItem(eng::Text* productId, eng::Text* orderId) {
     server->requestSeverWithID(kPurchaseReport, nullptr);
   }
   if (!hasListener()) {
-    eng::log("JniAndroid: purchase %s (order %s) with no listener waiting; nothing handed over", product.c_str(),
-             order.c_str());
+    eng::log("JniAndroid: purchase %s (order %s) with no listener waiting; nothing handed over",
+             product.c_str(), order.c_str());
     return;
   }
   eng::ObjectArray* pair = eng::ObjectArray::create();
@@ -358,4 +376,6 @@ void JniAndroid::addSearchPath(const char* folder) {
   if (folder) eng::FileUtils::instance().addSearchPath(folder);
 }
 
-void JniAndroid::setPush(bool /*on*/, eng::Text* text) { UserData::getInstance()->setpushID(text); }
+void JniAndroid::setPush(bool /*on*/, eng::Text* text) {
+  UserData::getInstance()->setpushID(text);
+}

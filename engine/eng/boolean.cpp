@@ -2,6 +2,8 @@
 
 namespace eng {
 
-Boolean* Boolean::create(bool value) { return createObject<Boolean>(value); }
+Boolean* Boolean::create(bool value) {
+  return createObject<Boolean>(value);
+}
 
 }  // namespace eng

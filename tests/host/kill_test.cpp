@@ -1,11 +1,10 @@
 // The scripted game run is killed (SIGKILL) at random points and started again; every value it
 // reported stored before the kill is found by the next run.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>

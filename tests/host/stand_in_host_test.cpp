@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Network/JniEntryPoints.h"
-#include "eng/host/host_seam.h"
 #include "eng/director.h"
+#include "eng/host/host_seam.h"
 #include "local_server.h"
 #include "support/engine_test.h"
 
@@ -61,9 +61,9 @@ TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("fullkey")});
   HostSeam::callOnActivity(kActivity, "onFacebookLogin", "()V");
-  HostSeam::callOnActivity(
-      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-      {upload, backup, std::string("user-77")});
+  HostSeam::callOnActivity(kActivity, "onBackupData",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           {upload, backup, std::string("user-77")});
   HostSeam::callOnActivity(kActivity, "onBackupData",
                            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            {upload, backup + ".gone", std::string("user-77")});

@@ -3,7 +3,7 @@
 # thread, under ThreadSanitizer (which cannot share a build with AddressSanitizer), in build/tsan.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-jobs=$(nproc)
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=OFF -DTW_TSAN=ON -DTW_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target game_tests host_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"

@@ -63,12 +63,11 @@ class BridgeTest : public EngineTest {
                         [this](const eng::NativeHostObject*, const eng::HostArgs&) {
                           return eng::NativeHostValue{std::nullopt, activity_};
                         });
-    for (const char* name : {"Buy"})
-      host.registerMethod(kActivity, name, "(Ljava/lang/String;)V", nothing());
+    for (const char* name : {"Buy"}) host.registerMethod(kActivity, name, "(Ljava/lang/String;)V", nothing());
     for (const char* name : {"onFacebookLogin", "showUpdate", "ShowExit", "showAd", "hideAd", "showFullAd"})
       host.registerMethod(kActivity, name, "()V", nothing());
-    host.registerMethod(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                        nothing());
+    host.registerMethod(kActivity, "onBackupData",
+                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", nothing());
     host.clearCalls();
     // As at start-up: the entry points lead to the bridge.
     JniAndroid::sharedJniAndroid();
