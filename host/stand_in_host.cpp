@@ -219,7 +219,8 @@ void StandInHost::registerMethods() {
       answer([confirmed] {
         eng::log("stand-in host: exit %s", confirmed ? "confirmed" : "declined");
         // The game ends on its own thread, at its next frame.
-        if (confirmed) eng::Director::instance().mainQueue().post([] { eng::Director::instance().end(); });
+        eng::Director* director = eng::Director::current();
+        if (confirmed && director) director->mainQueue().post([] { eng::Director::instance().end(); });
       });
       return NativeHostValue{};
     });

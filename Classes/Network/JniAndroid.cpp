@@ -43,9 +43,15 @@ eng::Text* ownedText(const eng::HostResult& result) {
   return new eng::Text(result.text.value_or(std::string()));
 }
 
-// Work from the host's thread waits for the main thread's next queue phase.
+// Work from the host's thread waits for the main thread's next queue phase. Only the director's
+// thread-safe queue is touched here; with no director (the game has ended) the answer is dropped.
 void onMainThread(std::function<void()> work) {
-  eng::Director::instance().mainQueue().post(std::move(work));
+  eng::Director* director = eng::Director::current();
+  if (!director) {
+    eng::log("JniAndroid: a host answer came after the game ended; dropped");
+    return;
+  }
+  director->mainQueue().post(std::move(work));
 }
 
 }  // namespace
