@@ -5,6 +5,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -122,6 +123,8 @@ bool StandInServer::start() {
   if (port_ == 0) return false;
   if (socket_ >= 0) ::listen(socket_, SOMAXCONN);
   listener_ = std::thread([this] { http_->listen_after_bind(); });
+  // The library's stop() does nothing before its loop runs, so start() returns only once it does.
+  for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

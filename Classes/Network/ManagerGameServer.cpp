@@ -6,6 +6,7 @@
 #include <json/reader.h>
 
 #include <charconv>
+#include <exception>
 #include <memory>
 
 #include "Data/DataGameSetup.h"
@@ -167,8 +168,15 @@ void ManagerGameServer::reciveHttp(eng::HttpClient* client, eng::HttpResponse* r
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value reply;
   std::string errors;
+  bool parsed = false;
+  try {
+    parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &reply, &errors);
+  } catch (const std::exception&) {
+    // Nesting deeper than the limit.
+    parsed = false;
+  }
   // A reply that is not a JSON object is dropped whole: no handler, no listener, no resend.
-  if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &reply, &errors) || !reply.isObject()) return;
+  if (!parsed || !reply.isObject()) return;
   lastReply_ = reply;
   // "status" and "message" do not change what follows.
   const Json::Value data = lastReply_.get("data", Json::Value(0));

@@ -1,6 +1,7 @@
 // The request catalogue: one builder per command and the three plain GET requests.
 #include <json/reader.h>
 
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -23,7 +24,12 @@ bool isOneJsonValue(const std::string& text) {
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value value;
   std::string errors;
-  return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+  try {
+    return !text.empty() && reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+  } catch (const std::exception&) {
+    // Nesting deeper than the limit.
+    return false;
+  }
 }
 
 struct Price {

@@ -16,8 +16,10 @@ class DataRanking : public eng::Object {
   ~DataRanking() override;
   bool init() { return true; }
 
+  // The player's user id (the record holds a reference).
   void setUserId(eng::Text* id) { userId = id; }
   eng::Text* getUserId() const { return userId.get(); }
+  // Place in the ranking; -1 until set.
   void setRank(int rank) { this->rank = rank; }
   int getRank() const { return rank; }
   // Decimal score text.

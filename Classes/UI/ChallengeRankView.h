@@ -20,6 +20,7 @@ class ChallengeRankView : public LayerView {
 
   ChallengeRankView();
   ~ChallengeRankView() override;
+  // 433 x 87 with its box, photo frame, photo, medal and labels; show priority -149.
   bool init() override;
   void setShow(bool show) override;
 
@@ -31,6 +32,7 @@ class ChallengeRankView : public LayerView {
   void addTarget(MenuHandler) {}
   void setIdx(int) {}
 
+  // The row's nodes (the rank label is null when its font cannot be read).
   eng::Sprite* getMedal() const { return medal; }
   eng::BitmapLabel* getRankLabel() const { return rankLabel; }
   eng::TextLabel* getScoreLabel() const { return scoreLabel; }

@@ -34,6 +34,7 @@ class LayerPopup : public eng::ColorLayer {
 
   // Sets the listener (not owned; null: none).
   void setDelegate(LayerPopupDelegate* delegate) { this->delegate = delegate; }
+  // The listener, the stored priority, the shown flag and the content layer.
   LayerPopupDelegate* getDelegate() const { return delegate; }
   // Stores a touch priority that no listener reads (touches follow the scene graph).
   void setShowTouchPriority(int priority) { showTouchPriority = priority; }

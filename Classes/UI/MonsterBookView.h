@@ -21,6 +21,7 @@ class MonsterBookView : public eng::ColorLayer {
   MonsterBookView();
   // Logs "~MonsterBookView".
   ~MonsterBookView() override;
+  // Frame, placeholder picture, coin and the two labels; no monster.
   bool init() override;
 
   // Stores the 1-based monster number and fills the cell.
@@ -33,6 +34,7 @@ class MonsterBookView : public eng::ColorLayer {
   virtual void setShow(bool) {}
   void setShowTouchPriority(int) {}
 
+  // The monster shown (-1: none) and the cell's nodes.
   int getMonsterNumber() const { return monsterNumber; }
   eng::Sprite* getPicture() const { return picture; }
   eng::TextLabel* getKillLabel() const { return killLabel; }

@@ -3,11 +3,14 @@
 // (normal, pressed), 3 the background, 4 and 5 the open tab.
 #pragma once
 
+#include <vector>
+
 #include "UI/SlidePopupDelegate.h"
 #include "eng/layer.h"
 #include "eng/ptr.h"
 
 namespace eng {
+class Touch;
 class Action;
 class Menu;
 class Sprite;
@@ -30,9 +33,9 @@ class SlidePopup : public eng::ColorLayer {
   // Transparent; the tab button in its menu at z 1; false when the layer fails.
   bool init() override;
   // Do nothing.
-  virtual void touchesBegan() {}
-  virtual void touchesMoved() {}
-  virtual void touchesEnded() {}
+  virtual void touchesBegan(const std::vector<eng::Touch*>&) {}
+  virtual void touchesMoved(const std::vector<eng::Touch*>&) {}
+  virtual void touchesEnded(const std::vector<eng::Touch*>&) {}
 
   // Stores the pattern (the pointer: it must outlive the panel), adds the background and gives the
   // tab its closed images; the panel takes the background's size.
@@ -44,6 +47,7 @@ class SlidePopup : public eng::ColorLayer {
   // Opens or closes: tab images, then a 0.3 s move to endX or startX at the current y (a slide
   // still running is stopped first). The delegate is not told.
   void setShow(bool open);
+  // The last state given to setShow.
   bool getShow() const { return open; }
   // Tab button's callback: button sound, setShow(!open), then the delegate's onShow.
   void onShow(eng::Object* sender);
@@ -53,6 +57,7 @@ class SlidePopup : public eng::ColorLayer {
   // Do nothing (no close button is made).
   void setTouchPriority(int) {}
   void setClose(const char*, int, int) {}
+  // The tab button (owned by the tab menu).
   MyMenuItemSprite* getTabButton() const { return tabButton; }
 
  private:

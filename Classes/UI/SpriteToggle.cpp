@@ -37,6 +37,7 @@ void SpriteToggle::onExit() {
 
 bool SpriteToggle::init() {
   if (!eng::Sprite::init()) return false;
+  setAnchorPoint({0, 0});  // placed by its lower-left corner, like the overlay inside it
   selector = {};
   if (toggledSprite) toggledSprite->removeFromParent(true);
   if (iconSprite) iconSprite->removeFromParent(true);

@@ -13,7 +13,7 @@ class Touch;
 
 class SpriteToggle : public eng::Sprite {
  public:
-  // A new empty toggle: off, enabled, no images, no handler. Null on failure.
+  // A new empty toggle, anchor (0, 0): off, enabled, no images, no handler. Null on failure.
   static SpriteToggle* create();
 
   SpriteToggle();
@@ -22,7 +22,8 @@ class SpriteToggle : public eng::Sprite {
   void onEnter() override;
   // Removes the listeners of this node (not its children's).
   void onExit() override;
-  // Empty sprite; forgets the handler, the overlay, the icon and the state.
+  // Empty sprite anchored at its lower-left corner; forgets the handler, the overlay, the icon and
+  // the state.
   bool init() override;
   // Takes the touch only when the toggle and every ancestor are visible, it is enabled and the
   // point lies in its content rectangle.
@@ -36,6 +37,7 @@ class SpriteToggle : public eng::Sprite {
   void addTarget(T* target, void (U::*handler)(eng::Object*)) {
     selector = bindMenuHandler(target, handler);
   }
+  // The same with a bound handler.
   void addTarget(MenuHandler handler) { selector = std::move(handler); }
   // Base image from the sheet frame normalFrame (null: a fresh toggle instead) and the overlay of
   // toggledFrame at the toggle's current position in its own space, lower-left anchored; then
@@ -63,6 +65,7 @@ class SpriteToggle : public eng::Sprite {
   void setIconImage(const char* frame);
   // True when the touch point lies in (0, 0, content width, content height) of the toggle's space.
   bool containsTouchLocation(eng::Touch* touch) const;
+  // The overlay, or null before setImage.
   eng::Sprite* getToggledSprite() const { return toggledSprite; }
 
  private:

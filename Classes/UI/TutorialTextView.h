@@ -23,6 +23,7 @@ class TutorialTextView : public LayerView {
 
   // Caption = string-table entry n ("STR_ENG"); the empty text for n < 0 or a missing entry.
   void setTextNum(int n);
+  // The caption label (owned by the view).
   eng::TextLabel* getCaptionLabel() const { return captionLabel; }
 
  private:

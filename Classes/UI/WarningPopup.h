@@ -25,6 +25,7 @@ class WarningPopup : public LayerPopup {
   ~WarningPopup() override;
   // Empty; never scheduled.
   void update(float dt) override;
+  // Panel, message (string 34), the close button shown, yes and no hidden; show priority -168.
   bool init() override;
   // LayerPopup::setShow(show, true), whatever animate says.
   void setShow(bool show, bool animate) override;
@@ -39,6 +40,7 @@ class WarningPopup : public LayerPopup {
   void setOnlyOkButton(bool only);
   // The no button shows the "later" images.
   void setVersionCheck();
+  // Sets the message.
   void setText(const char* text);
   // Sets the label's system-font size (the TTF size it was made with stays), then the text.
   void setText(const char* text, int size);
@@ -51,6 +53,7 @@ class WarningPopup : public LayerPopup {
   void onOk(eng::Object* sender);
   void onClose(eng::Object* sender);
 
+  // The dialog's nodes (owned by the content layer).
   MyMenuItemSprite* getCloseButton() const { return closeButton; }
   MyMenuItemSprite* getYesButton() const { return yesButton; }
   MyMenuItemSprite* getNoButton() const { return noButton; }

@@ -4,6 +4,7 @@
 
 #include "eng/action.h"
 #include "eng/node.h"
+#include "eng/record_pool.h"
 
 namespace eng {
 
@@ -15,12 +16,27 @@ struct ActionManager::Entry {
 };
 
 struct ActionManager::TargetActions {
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
+  static RecordPool<TargetActions>& pool();
   Node* target;
   std::vector<Entry> actions;
   bool paused = false;
   bool dead = false;
   std::size_t live = 0;
 };
+
+RecordPool<ActionManager::TargetActions>& ActionManager::TargetActions::pool() {
+  static RecordPool<TargetActions> records;
+  return records;
+}
+
+void* ActionManager::TargetActions::operator new(std::size_t size) {
+  (void)size;
+  return pool().take();
+}
+
+void ActionManager::TargetActions::operator delete(void* p) { pool().give(p); }
 
 ActionManager::ActionManager() = default;
 
@@ -156,18 +172,19 @@ void ActionManager::update(float dt, std::uint64_t frame) {
   frame_ = frame;
   ++busy_;
   const std::size_t targetCount = order_.size();
-  // The records, targets and actions of targets a few places ahead are requested early: the pass
-  // walks thousands of separately allocated objects.
-  constexpr std::size_t kAhead = 8;
+  // The records, targets and actions of targets ahead are requested early, in stages (each a few
+  // places behind the one whose memory it reads): the pass walks thousands of separate objects.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t ti = 0; ti < targetCount; ++ti) {
     if (ti + kAhead < targetCount) __builtin_prefetch(order_[ti + kAhead].get());
     if (ti + kAhead / 2 < targetCount) {
       const TargetActions* soon = order_[ti + kAhead / 2].get();
       __builtin_prefetch(soon->target);
-      if (!soon->actions.empty()) {
-        __builtin_prefetch(soon->actions.data());
-        __builtin_prefetch(soon->actions.front().action);
-      }
+      __builtin_prefetch(soon->actions.data());
+    }
+    if (ti + kAhead / 4 < targetCount) {
+      const TargetActions* next = order_[ti + kAhead / 4].get();
+      if (!next->actions.empty()) __builtin_prefetch(next->actions.front().action);
     }
     TargetActions* ta = order_[ti].get();
     if (ta->dead || ta->paused || ta->live == 0) continue;

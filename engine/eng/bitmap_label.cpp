@@ -75,13 +75,15 @@ void BitmapLabel::relayout() {
 void BitmapLabel::draw(Renderer& renderer, const Transform& world) {
   if (!font_ || layout_.lines.empty()) return;
   if (pages_.empty()) {
-    for (const std::string& page : font_->pages()) pages_.emplace_back(TextureCache::instance().addImage(page));
+    for (const std::string& page : font_->pages())
+      pages_.emplace_back(TextureCache::instance().addImage(page));
   }
   const Color4B color(displayedColor(), displayedOpacity());
   std::vector<Quad> quads;
   unsigned current = 0;
   auto flush = [&] {
-    if (!quads.empty()) renderer.drawQuads(current, quads.data(), quads.size(), BlendFunc::alphaPremultiplied());
+    if (!quads.empty())
+      renderer.drawQuads(current, quads.data(), quads.size(), BlendFunc::alphaPremultiplied());
     quads.clear();
   };
   for (const LaidLine& line : layout_.lines) {

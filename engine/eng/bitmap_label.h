@@ -7,8 +7,8 @@
 
 #include "eng/node.h"
 #include "eng/ptr.h"
-#include "eng/texture.h"
 #include "eng/text_layout.h"
+#include "eng/texture.h"
 
 namespace eng {
 

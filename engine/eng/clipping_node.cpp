@@ -4,9 +4,13 @@
 
 namespace eng {
 
-ClippingNode* ClippingNode::create() { return createObject<ClippingNode>(); }
+ClippingNode* ClippingNode::create() {
+  return createObject<ClippingNode>();
+}
 
-ClippingNode* ClippingNode::create(Node* stencil) { return createObject<ClippingNode>(stencil); }
+ClippingNode* ClippingNode::create(Node* stencil) {
+  return createObject<ClippingNode>(stencil);
+}
 
 ClippingNode::ClippingNode() = default;
 

@@ -18,7 +18,9 @@ constexpr int kDotSegments = 32;
 
 }  // namespace
 
-DrawNode* DrawNode::create() { return createObject<DrawNode>(); }
+DrawNode* DrawNode::create() {
+  return createObject<DrawNode>();
+}
 
 DrawNode::DrawNode() = default;
 
@@ -38,7 +40,8 @@ void DrawNode::drawPolygon(const std::vector<Vec2>& points, Color4F fill, float 
   const Color4B f = toBytes(fill);
   for (std::size_t i = 1; i + 1 < points.size(); ++i) triangle(points[0], points[i], points[i + 1], f);
   if (borderWidth <= 0) return;
-  for (std::size_t i = 0; i < points.size(); ++i) drawSegment(points[i], points[(i + 1) % points.size()], borderWidth * 0.5f, border);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    drawSegment(points[i], points[(i + 1) % points.size()], borderWidth * 0.5f, border);
 }
 
 void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color) {

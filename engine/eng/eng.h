@@ -1,4 +1,5 @@
-// The engine in one include: every area header, by area.
+// The engine in one include: every area header the game uses, by area (the drawing and window
+// backends under render/ and platform/ are reached through renderer.h and view.h).
 #pragma once
 
 // Core: objects, tree, clock, input, scenes, services.
@@ -29,6 +30,15 @@
 #include "eng/view.h"
 
 // Nodes that draw, and their resources.
+#include "eng/blend_func.h"
+#include "eng/clipping_node.h"
+#include "eng/draw_node.h"
+#include "eng/nine_slice_sprite.h"
+#include "eng/progress_bar.h"
+#include "eng/render_texture.h"
+#include "eng/widgets/particle_batch_node.h"
+#include "eng/widgets/particle_definition.h"
+#include "eng/widgets/particle_system.h"
 #include "eng/bitmap_font.h"
 #include "eng/bitmap_font_cache.h"
 #include "eng/bitmap_label.h"
@@ -48,6 +58,27 @@
 #include "eng/text_layout.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
+#include "eng/blend_func.h"
+#include "eng/clipping_node.h"
+#include "eng/draw_node.h"
+#include "eng/nine_slice_sprite.h"
+#include "eng/progress_bar.h"
+#include "eng/render_texture.h"
+
+// Pixels: decoding, the GL ES renderer, shader programs.
+#include "eng/image/image.h"
+#include "eng/image/image_decoder.h"
+#include "eng/image/png_codec.h"
+#include "eng/render/gl_renderer.h"
+#include "eng/render/gl_texture.h"
+#include "eng/render/shader_program.h"
+
+// Platforms: the desktop window and loop, the headless view and run, SDL2_mixer sound.
+#include "eng/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "eng/platform/egl_headless/headless_loop.h"
+#include "eng/platform/egl_headless/headless_view.h"
+#include "eng/platform/sdl/desktop_loop.h"
+#include "eng/platform/sdl/sdl_view.h"
 
 // Actions.
 #include "eng/actions/actions.h"

@@ -44,6 +44,7 @@ bool EventDispatcher::enroll(EventListener* listener) {
 
 void EventDispatcher::addWithSceneGraphPriority(EventListener* listener, Node* node) {
   if (!node || !listener || listener->registered_) return;
+  nodesWithListeners_.insert(node);
   listener->node_ = node;
   listener->priority_ = 0;
   enroll(listener);
@@ -72,7 +73,8 @@ void EventDispatcher::remove(EventListener* listener) {
 }
 
 void EventDispatcher::removeForNode(Node* node) {
-  if (!node) return;
+  // Every node's clean-up and destruction comes here: most have no listener, and skip the scan.
+  if (!node || nodesWithListeners_.erase(node) == 0) return;
   bool any = false;
   for (EventListener* l : listeners_) {
     if (!l->dead_ && l->node_ == node) {
@@ -86,8 +88,13 @@ void EventDispatcher::removeForNode(Node* node) {
 }
 
 void EventDispatcher::removeAll() {
+  nodesWithListeners_.clear();
   for (EventListener* l : listeners_) {
-    if (l->dead_ || l->engineOwned_) continue;
+    if (l->dead_) continue;
+    if (l->engineOwned_) {
+      if (l->node_) nodesWithListeners_.insert(l->node_);
+      continue;
+    }
     l->registered_ = false;
     l->dead_ = true;
     l->node_ = nullptr;

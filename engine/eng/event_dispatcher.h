@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "eng/geometry.h"
@@ -150,6 +151,8 @@ class EventDispatcher {
   void purgeDead();
 
   std::vector<EventListener*> listeners_;
+  // Every node with a scene-graph listener (and maybe some whose listeners have gone since).
+  std::unordered_set<const Node*> nodesWithListeners_;
   std::map<int, Touch*> touches_;
   // Touches whose began was not delivered (events were off): their later phases are not either.
   std::set<int> unseen_;

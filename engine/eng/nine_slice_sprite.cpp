@@ -19,18 +19,22 @@ NineSliceSprite* NineSliceSprite::create(const std::string& file, Rect rect, Rec
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, Rect capInsets) {
   SpriteFrame* frame = SpriteFrameCache::instance().frameByName(frameName);
   if (!frame) return nullptr;  // logged by the cache
-  if (frame->isRotated()) log("NineSliceSprite: frame \"%s\" is rotated in its sheet; drawn unrotated", frameName.c_str());
+  if (frame->isRotated())
+    log("NineSliceSprite: frame \"%s\" is rotated in its sheet; drawn unrotated", frameName.c_str());
   return createObject<NineSliceSprite>(frame->texture(), frame->rect(), capInsets);
 }
 
-NineSliceSprite::NineSliceSprite() { setAnchorPoint({0.5f, 0.5f}); }
+NineSliceSprite::NineSliceSprite() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 NineSliceSprite::~NineSliceSprite() = default;
 
 bool NineSliceSprite::init(Texture* texture, Rect rect, Rect capInsets) {
   texture_ = texture;
   if (rect.size.width <= 0 || rect.size.height <= 0) {
-    rect = texture ? Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()))
+    rect = texture ? Rect(0, 0, static_cast<float>(texture->pixelsWide()),
+                          static_cast<float>(texture->pixelsHigh()))
                    : Rect();
   }
   rect_ = rect;
@@ -55,7 +59,8 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform& world) {
   const float fy = capH > size.height && capH > 0 ? size.height / capH : 1;
   const float dstX[4] = {0, srcX[1] * fx, size.width - (srcX[3] - srcX[2]) * fx, size.width};
   const float dstTop[4] = {size.height, size.height - srcY[1] * fy, (srcY[3] - srcY[2]) * fy, 0};
-  const float tw = static_cast<float>(texture_->pixelsWide()), th = static_cast<float>(texture_->pixelsHigh());
+  const float tw = static_cast<float>(texture_->pixelsWide()),
+              th = static_cast<float>(texture_->pixelsHigh());
   const Color4B color(displayedColor(), displayedOpacity());
   Quad quads[9];
   int n = 0;

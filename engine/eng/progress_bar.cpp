@@ -16,11 +16,17 @@ namespace {
 QuadVertex lerp(const Quad& q, float s, float t) {
   auto mix = [](float a, float b, float f) { return a + (b - a) * f; };
   QuadVertex bottom{{mix(q.bl.position.x, q.br.position.x, s), mix(q.bl.position.y, q.br.position.y, s)},
-                    mix(q.bl.u, q.br.u, s), mix(q.bl.v, q.br.v, s), q.bl.color};
+                    mix(q.bl.u, q.br.u, s),
+                    mix(q.bl.v, q.br.v, s),
+                    q.bl.color};
   QuadVertex top{{mix(q.tl.position.x, q.tr.position.x, s), mix(q.tl.position.y, q.tr.position.y, s)},
-                 mix(q.tl.u, q.tr.u, s), mix(q.tl.v, q.tr.v, s), q.bl.color};
+                 mix(q.tl.u, q.tr.u, s),
+                 mix(q.tl.v, q.tr.v, s),
+                 q.bl.color};
   return {{mix(bottom.position.x, top.position.x, t), mix(bottom.position.y, top.position.y, t)},
-          mix(bottom.u, top.u, t), mix(bottom.v, top.v, t), q.bl.color};
+          mix(bottom.u, top.u, t),
+          mix(bottom.v, top.v, t),
+          q.bl.color};
 }
 
 // Where the ray from m at angle a (radians clockwise from straight up) leaves the unit square.
@@ -36,7 +42,9 @@ Vec2 edgePoint(Vec2 m, float a) {
 
 }  // namespace
 
-ProgressBar* ProgressBar::create(Sprite* sprite) { return createObject<ProgressBar>(sprite); }
+ProgressBar* ProgressBar::create(Sprite* sprite) {
+  return createObject<ProgressBar>(sprite);
+}
 
 ProgressBar::ProgressBar()
     : type_(Type::Radial), midpoint_(0.5f, 0.5f), rate_(1, 1), reverse_(false), percentage_(0) {
@@ -59,7 +67,9 @@ void ProgressBar::setMidpoint(Vec2 midpoint) {
   midpoint_ = {std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)};
 }
 
-void ProgressBar::setPercentage(float percentage) { percentage_ = std::clamp(percentage, 0.0f, 100.0f); }
+void ProgressBar::setPercentage(float percentage) {
+  percentage_ = std::clamp(percentage, 0.0f, 100.0f);
+}
 
 void ProgressBar::draw(Renderer& renderer, const Transform& world) {
   if (!sprite_ || percentage_ <= 0) return;

@@ -15,7 +15,9 @@ namespace {
 std::uint64_t g_next = 0;
 }  // namespace
 
-RenderTexture* RenderTexture::create(int width, int height) { return createObject<RenderTexture>(width, height); }
+RenderTexture* RenderTexture::create(int width, int height) {
+  return createObject<RenderTexture>(width, height);
+}
 
 RenderTexture::RenderTexture() : framebuffer_(0), width_(0), height_(0), drawing_(false) {}
 

@@ -1,8 +1,10 @@
 #include "eng/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "eng/object.h"
+#include "eng/record_pool.h"
 
 namespace eng {
 
@@ -12,11 +14,15 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 // Entries ahead of the one being run whose memory is requested early: the passes walk thousands of
 // separately allocated records and targets, which a plain walk would wait for one by one.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 }  // namespace
+
 
 // Hot fields first: the due scan of every frame reads the first cache line only.
 struct Scheduler::Timer {
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
+  static RecordPool<Timer>& pool();
   double due = 0;            // scheduler time of the next call
   std::uint64_t seq = 0;
   bool dead = false;
@@ -34,20 +40,42 @@ struct Scheduler::Timer {
   std::function<void(float)> nextFn;
 };
 
+// Kept by value in scheduling order, so that the per-frame pass walks one block of memory.
 struct Scheduler::Update {
   bool dead = false;
   bool paused = false;
   bool hasNextFn = false;
   Object* target = nullptr;
+  TargetEntries* owner = nullptr;  // its target's entries (meaningful while not dead)
   std::function<void(float)> fn;
   std::function<void(float)> nextFn;  // as Timer::nextFn
 };
 
 struct Scheduler::TargetEntries {
   std::vector<Timer*> timers;
-  Update* update = nullptr;
+  // Index of the target's update in updates_ (or in newUpdates_ when updateIsNew); kNone: none.
+  std::size_t update = kNone;
+  bool updateIsNew = false;
   bool paused = false;
 };
+
+RecordPool<Scheduler::Timer>& Scheduler::Timer::pool() {
+  static RecordPool<Timer> records;
+  return records;
+}
+
+void* Scheduler::Timer::operator new(std::size_t size) {
+  (void)size;
+  return pool().take();
+}
+
+void Scheduler::Timer::operator delete(void* p) { pool().give(p); }
+
+inline void Scheduler::sync(Timer* t) {
+  Slot& slot = timers_[t->slot];
+  slot.due = t->due;
+  slot.runnable = !t->dead && !t->paused;
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
@@ -65,36 +93,47 @@ Scheduler::TargetEntries& Scheduler::entriesOrCreate(Object* target) {
 
 void Scheduler::forgetTargetIfEmpty(Object* target) {
   auto it = targets_.find(target);
-  if (it != targets_.end() && it->second->timers.empty() && !it->second->update) targets_.erase(it);
+  if (it != targets_.end() && it->second->timers.empty() && it->second->update == kNone) targets_.erase(it);
+}
+
+Scheduler::Update* Scheduler::updateOf(const TargetEntries& e) {
+  if (e.update == kNone) return nullptr;
+  return e.updateIsNew ? &newUpdates_[e.update] : &updates_[e.update];
 }
 
 void Scheduler::scheduleUpdate(Object* target, std::function<void(float)> fn, bool paused) {
   TargetEntries& e = entriesOrCreate(target);
-  if (e.update) {
-    if (e.update == callingUpdate_) {
-      e.update->nextFn = std::move(fn);
-      e.update->hasNextFn = true;
+  if (Update* u = updateOf(e)) {
+    if (u == callingUpdate_) {
+      u->nextFn = std::move(fn);
+      u->hasNextFn = true;
     } else {
-      e.update->fn = std::move(fn);
+      u->fn = std::move(fn);
     }
     return;
   }
-  auto u = std::make_unique<Update>();
-  u->target = target;
-  u->fn = std::move(fn);
-  u->paused = paused;
-  e.update = u.get();
-  updates_.push_back(std::move(u));
+  // Scheduled during the pass: set aside (updates_ must not move while it is walked) and run
+  // from the next frame.
+  std::vector<Update>& list = runningUpdates_ ? newUpdates_ : updates_;
+  Update& u = list.emplace_back();
+  u.target = target;
+  u.owner = &e;
+  u.fn = std::move(fn);
+  u.paused = paused;
+  e.update = list.size() - 1;
+  e.updateIsNew = runningUpdates_;
 }
 
 void Scheduler::unscheduleUpdate(Object* target) {
   TargetEntries* e = entriesFor(target);
-  if (!e || !e->update) return;
-  e->update->dead = true;
-  e->update = nullptr;
+  if (!e) return;
+  Update* u = updateOf(*e);
+  if (!u) return;
+  u->dead = true;
+  e->update = kNone;
   ++deadUpdates_;
-  compactIfWorthIt();
   forgetTargetIfEmpty(target);
+  compactIfWorthIt();
 }
 
 void Scheduler::schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
@@ -137,7 +176,8 @@ void Scheduler::schedule(Object* target, const std::string& key, std::function<v
   t->paused = paused;
   t->slot = timers_.size();
   e.timers.push_back(t.get());
-  timers_.push_back({t->due, t->seq, !paused, std::move(t)});
+  Object* owner = t->target;
+  timers_.push_back({t->due, t->seq, !paused, owner, std::move(t)});
 }
 
 void Scheduler::unschedule(Object* target, const std::string& key) {
@@ -167,8 +207,8 @@ void Scheduler::unscheduleAllForTarget(Object* target) {
     sync(t);
   }
   deadTimers_ += e->timers.size();
-  if (e->update) {
-    e->update->dead = true;
+  if (Update* u = updateOf(*e)) {
+    u->dead = true;
     ++deadUpdates_;
   }
   targets_.erase(target);
@@ -185,7 +225,7 @@ void Scheduler::pauseTarget(Object* target) {
     t->pausedAt = now_;
     sync(t);
   }
-  if (e->update) e->update->paused = true;
+  if (Update* u = updateOf(*e)) u->paused = true;
 }
 
 void Scheduler::resumeTarget(Object* target) {
@@ -201,7 +241,7 @@ void Scheduler::resumeTarget(Object* target) {
     t->paused = false;
     sync(t);
   }
-  if (e->update) e->update->paused = false;
+  if (Update* u = updateOf(*e)) u->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Object* target) const {
@@ -211,7 +251,7 @@ bool Scheduler::isTargetPaused(const Object* target) const {
 
 std::size_t Scheduler::timerCount() const { return timers_.size() - deadTimers_; }
 
-std::size_t Scheduler::updateCount() const { return updates_.size() - deadUpdates_; }
+std::size_t Scheduler::updateCount() const { return updates_.size() + newUpdates_.size() - deadUpdates_; }
 
 void Scheduler::advance(float dt) {
   now_ += dt;
@@ -220,30 +260,39 @@ void Scheduler::advance(float dt) {
 
 void Scheduler::runUpdates(float dt) {
   runningUpdates_ = true;
-  // Scheduled during this pass: from the next frame. Unscheduled: skipped at once (dead flag);
-  // entries are dropped after the pass.
+  // Scheduled during this pass: set aside, from the next frame. Unscheduled: skipped at once
+  // (dead flag); entries are dropped after the pass.
   const std::size_t count = updates_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchAhead < count) {
-      __builtin_prefetch(updates_[i + kPrefetchAhead].get());
-      if (i + kPrefetchAhead / 2 < count) __builtin_prefetch(updates_[i + kPrefetchAhead / 2]->target);
-    }
-    Update* u = updates_[i].get();
-    if (u->dead || u->paused) continue;
+    if (i + kPrefetchAhead / 2 < count) __builtin_prefetch(updates_[i + kPrefetchAhead / 2].target);
+    Update& u = updates_[i];
+    if (u.dead || u.paused) continue;
     // The target is held for the call: the update may remove and release its own node.
-    Object* target = u->target;
+    Object* target = u.target;
     target->retain();
-    callingUpdate_ = u;
-    u->fn(dt);
+    callingUpdate_ = &u;
+    u.fn(dt);
     callingUpdate_ = nullptr;
-    if (u->hasNextFn) {
-      u->fn = std::move(u->nextFn);
-      u->nextFn = nullptr;
-      u->hasNextFn = false;
+    if (u.hasNextFn) {
+      u.fn = std::move(u.nextFn);
+      u.nextFn = nullptr;
+      u.hasNextFn = false;
     }
     target->release();
   }
   runningUpdates_ = false;
+  if (!newUpdates_.empty()) {
+    for (Update& u : newUpdates_) {
+      if (u.dead) {
+        --deadUpdates_;
+        continue;
+      }
+      u.owner->update = updates_.size();
+      u.owner->updateIsNew = false;
+      updates_.push_back(std::move(u));
+    }
+    newUpdates_.clear();
+  }
   if (deadUpdates_ > 0) compactUpdates();
 }
 
@@ -257,14 +306,14 @@ void Scheduler::runTimers() {
   const double limit = now_ + kDueSlack;
   for (const Slot& slot : timers_) {
     if (slot.runnable && slot.seq < frameFirstSeq_ && slot.due <= limit)
-      due.push_back({slot.due, slot.seq, slot.timer.get()});
+      due.push_back({slot.due, slot.seq, slot.timer.get(), slot.target});
   }
   auto order = [](const DueTimer& a, const DueTimer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; };
   if (!std::is_sorted(due.begin(), due.end(), order)) std::sort(due.begin(), due.end(), order);
   const std::size_t dueCount = due.size();
   for (std::size_t i = 0; i < dueCount; ++i) {
     if (i + kPrefetchAhead < dueCount) __builtin_prefetch(due[i + kPrefetchAhead].timer);
-    if (i + kPrefetchAhead / 2 < dueCount) __builtin_prefetch(due[i + kPrefetchAhead / 2].timer->target);
+    if (i + kPrefetchAhead / 2 < dueCount) __builtin_prefetch(due[i + kPrefetchAhead / 2].target);
     Timer* t = due[i].timer;
     if (t->dead || t->paused) continue;
     float dt = static_cast<float>(now_ - t->lastCall);
@@ -299,7 +348,8 @@ void Scheduler::compactIfWorthIt() {
   // Between passes the lists are compacted only once the dead make up half of them, so that
   // removing many targets one by one (a scene torn down) costs linear time, not quadratic.
   if (!runningTimers_ && deadTimers_ > 64 && deadTimers_ * 2 > timers_.size()) compactTimers();
-  if (!runningUpdates_ && deadUpdates_ > 64 && deadUpdates_ * 2 > updates_.size()) compactUpdates();
+  if (!runningUpdates_ && newUpdates_.empty() && deadUpdates_ > 64 && deadUpdates_ * 2 > updates_.size())
+    compactUpdates();
 }
 
 void Scheduler::compactTimers() {
@@ -308,14 +358,10 @@ void Scheduler::compactTimers() {
   deadTimers_ = 0;
 }
 
-void Scheduler::sync(Timer* t) {
-  Slot& slot = timers_[t->slot];
-  slot.due = t->due;
-  slot.runnable = !t->dead && !t->paused;
-}
 
 void Scheduler::compactUpdates() {
-  std::erase_if(updates_, [](const std::unique_ptr<Update>& u) { return u->dead; });
+  std::erase_if(updates_, [](const Update& u) { return u.dead; });
+  for (std::size_t i = 0; i < updates_.size(); ++i) updates_[i].owner->update = i;
   deadUpdates_ = 0;
 }
 

@@ -31,7 +31,8 @@ class Scheduler {
   // Timer under (target, key): fn(dt) every `interval` seconds (0: every frame), `repeat` extra
   // times after the first (kRepeatForever: for ever), the first call `delay` seconds from now (or
   // `interval` when delay is 0). dt is the running time since the timer's previous call.
-  // Scheduling an existing (target, key) updates that timer; there is never a second one.
+  // Scheduling an existing (target, key) updates that timer; there is never a second one. A timer
+  // made during a frame is first due in a later frame (its first dt is never 0).
   void schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
                 unsigned repeat, float delay, bool paused);
   // Removes the timer under (target, key) (also from inside its own call).
@@ -70,13 +71,17 @@ class Scheduler {
     double due;
     std::uint64_t seq;
     bool runnable;  // neither dead nor paused
+    Object* target;
     std::unique_ptr<Timer> timer;
   };
   struct DueTimer {
     double due;
     std::uint64_t seq;
     Timer* timer;
+    Object* target;
   };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  Update* updateOf(const TargetEntries& e);
   // Copies a timer's due time and state into its slot after any change.
   void sync(Timer* t);
   TargetEntries* entriesFor(const Object* target) const;
@@ -94,7 +99,8 @@ class Scheduler {
   Update* callingUpdate_ = nullptr;
   std::vector<DueTimer> dueScratch_;
   std::vector<Slot> timers_;
-  std::vector<std::unique_ptr<Update>> updates_;
+  std::vector<Update> updates_;
+  std::vector<Update> newUpdates_;  // scheduled during the update pass
   std::unordered_map<const Object*, std::unique_ptr<TargetEntries>> targets_;
   bool runningTimers_ = false;
   bool runningUpdates_ = false;

@@ -126,7 +126,9 @@ Texture* Sprite::texture() const {
   return texture_.get();
 }
 
-void Sprite::setShaderProgram(ShaderProgram* program) { program_ = program; }
+void Sprite::setShaderProgram(ShaderProgram* program) {
+  program_ = program;
+}
 
 // A sprite without pixels (no frame, or a texture never uploaded, as in logic tests) draws nothing.
 bool Sprite::quadFor(const Transform& world, Quad* quad, unsigned* texture) const {

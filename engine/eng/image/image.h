@@ -18,7 +18,9 @@ struct Image {
   // Multiplies colour by alpha in place (no-op when already done).
   void premultiply();
   // RGBA of pixel (x, y), y counted from the top.
-  const std::uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+  const std::uint8_t* at(int x, int y) const {
+    return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+  }
 };
 
 }  // namespace eng

@@ -71,7 +71,8 @@ std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, cons
     log("image: \"%s\" is a damaged JPEG (%s)", name.c_str(), size == 0 ? "empty file" : err.message);
     return std::nullopt;
   }
-  if (err.mgr.num_warnings > 0) log("image: \"%s\" is a truncated or faulty JPEG; decoded what it holds", name.c_str());
+  if (err.mgr.num_warnings > 0)
+    log("image: \"%s\" is a truncated or faulty JPEG; decoded what it holds", name.c_str());
   return image;
 }
 

@@ -20,11 +20,15 @@ constexpr std::uint32_t kMaxSide = 16384;
 std::uint32_t le32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint64_t le64(const std::uint8_t* p) { return le32(p) | (static_cast<std::uint64_t>(le32(p + 4)) << 32); }
+std::uint64_t le64(const std::uint8_t* p) {
+  return le32(p) | (static_cast<std::uint64_t>(le32(p + 4)) << 32);
+}
 std::uint32_t be32(const std::uint8_t* p) {
   return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
-unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
+unsigned be16(const std::uint8_t* p) {
+  return (p[0] << 8) | p[1];
+}
 
 enum class PixelLayout { Rgba8888, Rgba4444, Rgb565, Bgra8888 };
 
@@ -104,10 +108,18 @@ std::optional<Image> decodeV2(const std::uint8_t* data, std::size_t size, const 
   if (!checkSize(w, h, name)) return std::nullopt;
   PixelLayout layout;
   switch (flags & 0xFF) {
-    case 0x10: layout = PixelLayout::Rgba4444; break;
-    case 0x12: layout = PixelLayout::Rgba8888; break;
-    case 0x13: layout = PixelLayout::Rgb565; break;
-    case 0x1A: layout = PixelLayout::Bgra8888; break;
+    case 0x10:
+      layout = PixelLayout::Rgba4444;
+      break;
+    case 0x12:
+      layout = PixelLayout::Rgba8888;
+      break;
+    case 0x13:
+      layout = PixelLayout::Rgb565;
+      break;
+    case 0x1A:
+      layout = PixelLayout::Bgra8888;
+      break;
     default:
       log("image: \"%s\" has an unsupported PVR pixel type 0x%02x", name.c_str(), flags & 0xFF);
       return std::nullopt;
@@ -150,7 +162,9 @@ std::optional<Image> decodeV3(const std::uint8_t* data, std::size_t size, const 
 
 }  // namespace
 
-bool isCcz(const std::uint8_t* data, std::size_t size) { return size >= 4 && std::memcmp(data, "CCZ!", 4) == 0; }
+bool isCcz(const std::uint8_t* data, std::size_t size) {
+  return size >= 4 && std::memcmp(data, "CCZ!", 4) == 0;
+}
 
 bool isPvr(const std::uint8_t* data, std::size_t size) {
   if (size >= 4 && std::memcmp(data, "PVR\3", 4) == 0) return true;
@@ -170,7 +184,8 @@ std::optional<Image> decodePvr(const std::uint8_t* data, std::size_t size, const
 
 std::optional<Image> decodePvrCcz(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (size < kCczHeaderSize || !isCcz(data, size)) {
-    log("image: \"%s\" is not a CCZ file (%s)", name.c_str(), size < kCczHeaderSize ? "truncated header" : "bad magic");
+    log("image: \"%s\" is not a CCZ file (%s)", name.c_str(),
+        size < kCczHeaderSize ? "truncated header" : "bad magic");
     return std::nullopt;
   }
   unsigned compression = be16(data + 4);

@@ -27,8 +27,10 @@ GlRenderer::GlRenderer()
       indexBuffer_(0),
       batchTexture_(0),
       batchProgram_(nullptr),
+      batchUniforms_(0),
       boundTexture_(0),
       boundProgram_(nullptr),
+      boundUniforms_(0),
       stateKnown_(false),
       projection_{},
       clear_{0, 0, 0, 1},
@@ -38,8 +40,10 @@ GlRenderer::GlRenderer()
       totalDrawCalls_(0) {
   textureProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kTextureColorFragment,
                                                      "built-in texture-colour");
-  colorProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kColorFragment, "built-in colour");
-  if (!textureProgram_ || !colorProgram_) log("renderer: the built-in programs failed to build; nothing will draw");
+  colorProgram_ =
+      ShaderProgram::createFromSources(shaders::kVertex, shaders::kColorFragment, "built-in colour");
+  if (!textureProgram_ || !colorProgram_)
+    log("renderer: the built-in programs failed to build; nothing will draw");
   std::vector<std::uint16_t> indices(kMaxBatchQuads * 6);
   for (std::size_t q = 0; q < kMaxBatchQuads; ++q) {
     auto base = static_cast<std::uint16_t>(q * 4);
@@ -122,7 +126,8 @@ GlyphAtlas* GlRenderer::glyphAtlas(const std::shared_ptr<const FontFace>& face, 
   for (AtlasEntry& e : atlases_) {
     if (e.key == face.get() && e.outlineWidth == outlineWidth) return e.atlas.get();
   }
-  atlases_.push_back({face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
+  atlases_.push_back(
+      {face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
   return atlases_.back().atlas.get();
 }
 
@@ -184,7 +189,9 @@ void GlRenderer::endClip() {
   }
 }
 
-void GlRenderer::endFrame() { drawBatch(); }
+void GlRenderer::endFrame() {
+  drawBatch();
+}
 
 void GlRenderer::drawSolidRect(const Transform& world, const Rect& rect, Color4B color) {
   Quad q;
@@ -201,12 +208,17 @@ void GlRenderer::drawQuads(unsigned texture, const Quad* quads, std::size_t coun
   const ShaderProgram* chosen = program ? program : (texture ? textureProgram_.get() : colorProgram_.get());
   if (!chosen) return;
   // A batch only grows while the state stays the same, so drawing order is kept.
-  if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || chosen != batchProgram_)) {
+  if (!vertices_.empty() && (texture != batchTexture_ || !(blend == batchBlend_) || chosen != batchProgram_ ||
+                             chosen->uniformVersion() != batchUniforms_)) {
     drawBatch();
   }
   batchTexture_ = texture;
   batchBlend_ = blend;
-  batchProgram_ = chosen;
+  if (vertices_.empty()) {
+    batchProgram_ = chosen;
+    batchUniforms_ = chosen->uniformVersion();
+    batchValues_ = chosen->uniformValues();
+  }
   bool premultiply = blend.expectsPremultiplied();
   for (std::size_t i = 0; i < count; ++i) {
     if (vertices_.size() >= kMaxBatchQuads * 4) drawBatch();
@@ -225,11 +237,14 @@ void GlRenderer::drawQuads(unsigned texture, const Quad* quads, std::size_t coun
 }
 
 void GlRenderer::applyState() {
-  if (!stateKnown_ || boundProgram_ != batchProgram_) {
+  if (!stateKnown_ || boundProgram_ != batchProgram_ || boundUniforms_ != batchUniforms_) {
     glUseProgram(batchProgram_->glName());
-    if (batchProgram_->mvpLocation() >= 0) glUniformMatrix4fv(batchProgram_->mvpLocation(), 1, GL_FALSE, projection_);
+    if (batchProgram_->mvpLocation() >= 0)
+      glUniformMatrix4fv(batchProgram_->mvpLocation(), 1, GL_FALSE, projection_);
     if (batchProgram_->textureLocation() >= 0) glUniform1i(batchProgram_->textureLocation(), 0);
+    ShaderProgram::applyUniforms(batchValues_);
     boundProgram_ = batchProgram_;
+    boundUniforms_ = batchUniforms_;
   }
   if (!stateKnown_ || boundTexture_ != batchTexture_) {
     glActiveTexture(GL_TEXTURE0);
@@ -267,8 +282,8 @@ void GlRenderer::drawBatch() {
   if (vertices_.empty()) return;
   applyState();
   // Orphaning the buffer each time lets the driver keep drawing from the previous contents.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)),
+               vertices_.data(), GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   ++totalDrawCalls_;

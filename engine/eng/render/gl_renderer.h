@@ -87,10 +87,14 @@ class GlRenderer : public Renderer {
   unsigned batchTexture_;
   BlendFunc batchBlend_;
   const ShaderProgram* batchProgram_;
+  std::uint64_t batchUniforms_;
+  // The batch program's uniform values when the batch began (later changes start a new batch).
+  std::vector<ShaderProgram::Value> batchValues_;
   // GL state last set, so unchanged state is not set again.
   unsigned boundTexture_;
   BlendFunc boundBlend_;
   const ShaderProgram* boundProgram_;
+  std::uint64_t boundUniforms_;
   bool stateKnown_;
   float projection_[16];
   Color4F clear_;

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "eng/file_utils.h"
@@ -63,7 +64,8 @@ ShaderProgram* ShaderProgram::createFromSources(const std::string& vertex, const
   return p;
 }
 
-ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile, const std::string& fragmentFile) {
+ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile,
+                                              const std::string& fragmentFile) {
   auto& files = FileUtils::instance();
   std::string name = vertexFile + "+" + fragmentFile;
   for (const std::string* f : {&vertexFile, &fragmentFile}) {
@@ -75,7 +77,7 @@ ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile, con
   return createFromSources(files.getStringFromFile(vertexFile), files.getStringFromFile(fragmentFile), name);
 }
 
-ShaderProgram::ShaderProgram() : program_(0), mvp_(-1), texture_(-1) {}
+ShaderProgram::ShaderProgram() : version_(0), program_(0), mvp_(-1), texture_(-1) {}
 
 ShaderProgram::~ShaderProgram() {
   if (program_) glDeleteProgram(program_);
@@ -83,6 +85,39 @@ ShaderProgram::~ShaderProgram() {
 
 int ShaderProgram::uniformLocation(const std::string& uniform) const {
   return program_ ? glGetUniformLocation(program_, uniform.c_str()) : -1;
+}
+
+void ShaderProgram::store(const std::string& uniform, int count, const float* v) {
+  int location = uniformLocation(uniform);
+  if (location < 0) return;
+  auto it =
+      std::find_if(values_.begin(), values_.end(), [&](const Value& e) { return e.location == location; });
+  if (it == values_.end()) it = values_.insert(values_.end(), Value{location, count, {0, 0, 0, 0}});
+  it->count = count;
+  std::copy(v, v + count, it->v);
+  ++version_;
+}
+
+void ShaderProgram::setUniform(const std::string& uniform, float x) {
+  store(uniform, 1, &x);
+}
+
+void ShaderProgram::setUniform(const std::string& uniform, float x, float y) {
+  const float v[2] = {x, y};
+  store(uniform, 2, v);
+}
+
+void ShaderProgram::setUniform(const std::string& uniform, float x, float y, float z, float w) {
+  const float v[4] = {x, y, z, w};
+  store(uniform, 4, v);
+}
+
+void ShaderProgram::applyUniforms(const std::vector<Value>& values) {
+  for (const Value& e : values) {
+    if (e.count == 1) glUniform1f(e.location, e.v[0]);
+    if (e.count == 2) glUniform2f(e.location, e.v[0], e.v[1]);
+    if (e.count == 4) glUniform4f(e.location, e.v[0], e.v[1], e.v[2], e.v[3]);
+  }
 }
 
 bool ShaderProgram::build(const std::string& vertex, const std::string& fragment, const std::string& name) {

@@ -3,7 +3,9 @@
 // u_texture (sampler2D, unit 0).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "eng/object.h"
 
@@ -34,10 +36,30 @@ class ShaderProgram : public Object {
   int textureLocation() const { return texture_; }
   // Location of any uniform, -1 when absent.
   int uniformLocation(const std::string& uniform) const;
+  // Sets a float, vec2 or vec4 uniform of the program (e.g. "u_time"); a name the program lacks
+  // is ignored. Quads drawn from now on use the new value (it ends the batch in progress).
+  void setUniform(const std::string& uniform, float x);
+  void setUniform(const std::string& uniform, float x, float y);
+  void setUniform(const std::string& uniform, float x, float y, float z, float w);
+  // Counts setUniform calls (the renderer re-applies the values when it changes).
+  std::uint64_t uniformVersion() const { return version_; }
+  // A stored uniform value.
+  struct Value {
+    int location;
+    int count;
+    float v[4];
+  };
+  const std::vector<Value>& uniformValues() const { return values_; }
+  // Sends values to GL (their program must be in use).
+  static void applyUniforms(const std::vector<Value>& values);
 
  private:
   bool build(const std::string& vertex, const std::string& fragment, const std::string& name);
 
+  void store(const std::string& uniform, int count, const float* v);
+
+  std::vector<Value> values_;
+  std::uint64_t version_;
   unsigned program_;
   int mvp_;
   int texture_;

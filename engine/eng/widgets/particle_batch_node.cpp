@@ -33,7 +33,8 @@ std::size_t ParticleBatchNode::particleCount() const {
   return n;
 }
 
-// The systems' quads are the GL renderer's: headless runs draw nothing.
+// The systems draw their own quads on the batch's texture (ParticleSystem::draw); consecutive
+// ones join into one draw call in the renderer, so the batch itself adds nothing.
 void ParticleBatchNode::draw(Renderer& renderer, const Transform& world) {
   (void)renderer;
   (void)world;

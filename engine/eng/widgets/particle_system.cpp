@@ -9,8 +9,10 @@
 #include "eng/image_info.h"
 #include "eng/log.h"
 #include "eng/property_list.h"
+#include "eng/renderer.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
+#include "eng/widgets/particle_batch_node.h"
 
 namespace eng {
 
@@ -285,11 +287,40 @@ Vec2 ParticleSystem::drawPosition(const Particle& particle) const {
   return particle.position;
 }
 
-// The particles' quads are the GL renderer's (through the batch node when the system is in one):
-// headless runs draw nothing.
+// Each particle is a square of its size turned by its rotation (degrees, clockwise) at its draw
+// position, in this node's space. In a batch node the batch's texture is used; the renderer joins
+// the quads of consecutive systems of one texture and blend into one draw call.
 void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
-  (void)renderer;
-  (void)world;
+  if (particles_.empty()) return;
+  Texture* tex = texture_.get();
+  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture())
+    tex = batch->texture();
+  if (!tex || tex->glName() == 0) return;
+  // Textures are premultiplied: a source factor of GL_SRC_ALPHA means GL_ONE for them.
+  BlendFunc blend = def_.blend;
+  if (blend.src == 0x302) blend.src = 1;
+  const std::uint8_t opacity = displayedOpacity();
+  auto channel = [](float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  std::vector<Quad> quads;
+  quads.reserve(particles_.size());
+  for (const Particle& p : particles_) {
+    const Vec2 c = drawPosition(p);
+    const float h = p.size * 0.5f;
+    const float r = -p.rotation * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    auto corner = [&](float x, float y) {
+      return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs});
+    };
+    const Color4B color{channel(p.color.r), channel(p.color.g), channel(p.color.b),
+                        static_cast<std::uint8_t>(channel(p.color.a) * opacity / 255)};
+    quads.push_back({{corner(-h, -h), 0, 1, color},
+                     {corner(h, -h), 1, 1, color},
+                     {corner(-h, h), 0, 0, color},
+                     {corner(h, h), 1, 0, color}});
+  }
+  renderer.drawQuads(tex->glName(), quads.data(), quads.size(), blend);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "eng/actions/interpolate.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
+#include "eng/renderer.h"
 #include "eng/touch.h"
 
 namespace eng {
@@ -196,10 +197,23 @@ void ScrollView::onExit() {
   Layer::onExit();
 }
 
+// The content is cut to the view's rectangle with the renderer's stencil clip (a transparent
+// rectangle: its geometry clips), so it nests inside clipping nodes and other views.
 void ScrollView::visit(Renderer& renderer, const Transform& parent) {
-  // The renderer cuts the children to viewRectInWorld() when it offers a scissor; until then the
-  // content draws unclipped.
+  if (!clipping_ || !isVisible()) {
+    Layer::visit(renderer, parent);
+    return;
+  }
+  const Transform world = parent * nodeToParentTransform();
+  const Size size = viewSize();
+  const Rect window(0, 0, size.width, size.height);
+  renderer.beginClipShape();
+  renderer.drawSolidRect(world, window, {0, 0, 0, 0});
+  renderer.beginClipped();
   Layer::visit(renderer, parent);
+  renderer.endClipped();
+  renderer.drawSolidRect(world, window, {0, 0, 0, 0});
+  renderer.endClip();
 }
 
 void ScrollView::registerListener() {

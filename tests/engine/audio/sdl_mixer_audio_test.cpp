@@ -1,3 +1,5 @@
+#include "eng/audio/sdl_mixer/sdl_mixer_audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "eng/audio/sdl_mixer/sdl_mixer_audio.h"
 #include "eng/audio_recorder.h"
 #include "support/engine_test.h"
 

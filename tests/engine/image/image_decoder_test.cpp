@@ -153,7 +153,7 @@ TEST_F(ImageDecoderTest, PvrLayoutsDecodeToRgba) {
   struct Case {
     const char* name;
     Bytes file;
-    std::vector<int> first;  // pixel (0, 0), premultiplied
+    std::vector<int> first;   // pixel (0, 0), premultiplied
     std::vector<int> second;  // pixel (1, 0)
   };
   // 0xF00F: red, opaque; 0x0F08: green at alpha 8/15. 565: 0xF800 red, 0x001F blue.
@@ -164,7 +164,10 @@ TEST_F(ImageDecoderTest, PvrLayoutsDecodeToRgba) {
       {"v3 rgba8888", pvr3(2, 1, 0x0808080861626772ull, 0, p8888), {10, 20, 30, 255}, {0, 0, 0, 0}},
       {"v3 rgba4444", pvr3(2, 1, 0x0404040461626772ull, 0, p4444), {255, 0, 0, 255}, {0, 136, 0, 136}},
       {"v3 rgb565", pvr3(2, 1, 0x0005060500626772ull, 0, p565), {255, 0, 0, 255}, {0, 0, 255, 255}},
-      {"v3 premultiplied flag kept", pvr3(2, 1, 0x0808080861626772ull, 2, p8888), {10, 20, 30, 255}, {200, 100, 50, 0}},
+      {"v3 premultiplied flag kept",
+       pvr3(2, 1, 0x0808080861626772ull, 2, p8888),
+       {10, 20, 30, 255},
+       {200, 100, 50, 0}},
       {"v2 rgba8888", pvr2(2, 1, 0x12, p8888), {10, 20, 30, 255}, {0, 0, 0, 0}},
       {"v2 rgba4444", pvr2(2, 1, 0x10, p4444), {255, 0, 0, 255}, {0, 136, 0, 136}},
       {"v2 rgb565", pvr2(2, 1, 0x13, p565), {255, 0, 0, 255}, {0, 0, 255, 255}},

@@ -1,3 +1,5 @@
+#include "eng/platform/egl_headless/headless_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "eng/file_utils.h"
 #include "eng/image/image_decoder.h"
 #include "eng/layer.h"
-#include "eng/platform/egl_headless/headless_loop.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/scene.h"
 #include "support/engine_test.h"
@@ -26,7 +27,8 @@ struct SquareApp : eng::Application {
     scene->addChild(eng::ColorLayer::create({0, 0, 255, 255}));
     auto* square = eng::ColorLayer::create({255, 0, 0, 255}, 320, 480);
     scene->addChild(square);
-    scene->scheduleKeyed("count", [this](float) { ++frames; }, 0, eng::kRepeatForever, 0);
+    scene->scheduleKeyed(
+        "count", [this](float) { ++frames; }, 0, eng::kRepeatForever, 0);
     d.runWithScene(scene);
     return true;
   }

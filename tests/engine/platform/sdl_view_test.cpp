@@ -1,3 +1,5 @@
+#include "eng/platform/sdl/sdl_view.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 
 #include "eng/director.h"
 #include "eng/layer.h"
-#include "eng/platform/sdl/sdl_view.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/render/gl_texture.h"
 #include "eng/scene.h"

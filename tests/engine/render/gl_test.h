@@ -22,7 +22,9 @@ class GlTest : public EngineTest {
 
   void SetUp() override {
     view = eng::HeadlessView::create(kWidth, kHeight);
-    if (!view) GTEST_SKIP() << "no headless EGL context here: " << (env.logLines().empty() ? "" : env.logLines().back());
+    if (!view)
+      GTEST_SKIP() << "no headless EGL context here: "
+                   << (env.logLines().empty() ? "" : env.logLines().back());
     renderer = std::make_unique<eng::GlRenderer>();
     eng::Director& d = eng::Director::instance();
     d.setFrameSize(view->frameSize());
@@ -57,9 +59,9 @@ inline ::testing::AssertionResult near(eng::Color4B got, eng::Color4B want) {
   if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) && close(got.a, want.a)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
-                                       << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                       << int(want.b) << "," << int(want.a) << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a) << ") want ("
+         << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
 }
 
 }  // namespace tw

@@ -96,7 +96,8 @@ TEST_F(RendererTest, TexturedQuadShowsTheTopImageRowAtTheTopAndIsTintedByItsColo
   unsigned tex = eng::uploadTexture(img);
   ASSERT_NE(tex, 0u);
   renderer->beginFrame();
-  renderer->drawQuads(tex, std::vector<Quad>{quad(0, 0, 320, 480)}.data(), 1, eng::BlendFunc::alphaPremultiplied());
+  renderer->drawQuads(tex, std::vector<Quad>{quad(0, 0, 320, 480)}.data(), 1,
+                      eng::BlendFunc::alphaPremultiplied());
   renderer->drawQuads(tex, std::vector<Quad>{quad(320, 0, 320, 480, {255, 255, 0, 255})}.data(), 1,
                       eng::BlendFunc::alphaPremultiplied());
   renderer->endFrame();
@@ -141,7 +142,8 @@ TEST_F(RendererTest, BatchesJoinOnlyConsecutiveQuadsOfTheSameState) {
     eng::Image frame = view->readPixels();
     bool lastGreen = c.textures.back() == 1;
     // The last quad drawn is on top where the last two overlap.
-    EXPECT_TRUE(tw::near(pixelAt(frame, {280, 200}), lastGreen ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255}))
+    EXPECT_TRUE(
+        tw::near(pixelAt(frame, {280, 200}), lastGreen ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255}))
         << c.name;
   }
   renderer->setBatching(false);
@@ -158,7 +160,8 @@ TEST_F(RendererTest, ShaderFromFilesCompilesOrFallsBackToTheBuiltInProgramWithAL
   const std::string vsh = R"(attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color;
 uniform mat4 u_mvp; varying vec2 v_tex; varying vec4 v_color;
 void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); v_tex = a_texCoord; v_color = a_color; })";
-  const std::string gray = R"(precision mediump float; varying vec2 v_tex; varying vec4 v_color; uniform sampler2D u_texture;
+  const std::string gray =
+      R"(precision mediump float; varying vec2 v_tex; varying vec4 v_color; uniform sampler2D u_texture;
 void main() { vec4 c = texture2D(u_texture, v_tex) * v_color; float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
 gl_FragColor = vec4(g, g, g, c.a); })";
   env.writeResource("gray.vsh", vsh);
@@ -190,6 +193,32 @@ gl_FragColor = vec4(g, g, g, c.a); })";
   EXPECT_TRUE(tw::near(pixelAt(frame, {500, 500}), {255, 0, 0, 255}));   // the fall-back draws plainly
   EXPECT_EQ(renderer->drawCalls(), 2u);
   eng::deleteTexture(red);
+}
+
+TEST_F(RendererTest, UniformValuesApplyToTheQuadsDrawnAfterThem) {
+  const std::string vsh = R"(attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color;
+uniform mat4 u_mvp; void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); })";
+  const std::string fsh =
+      "precision mediump float; uniform vec4 u_tint; void main() { gl_FragColor = u_tint; }";
+  env.writeResource("tint.vsh", vsh);
+  env.writeResource("tint.fsh", fsh);
+  eng::ShaderProgram* tint = renderer->loadProgram("tint.vsh", "tint.fsh");
+  ASSERT_NE(tint, renderer->textureProgram());
+  unsigned white = eng::uploadTexture(solid(1, 1, {255, 255, 255, 255}));
+  renderer->beginFrame();
+  tint->setUniform("u_tint", 1, 0, 0, 1);
+  Quad left = quad(0, 0, 320, 960);
+  renderer->drawQuads(white, &left, 1, eng::BlendFunc::alphaPremultiplied(), tint);
+  tint->setUniform("u_tint", 0, 1, 0, 1);
+  Quad right = quad(320, 0, 320, 960);
+  renderer->drawQuads(white, &right, 1, eng::BlendFunc::alphaPremultiplied(), tint);
+  tint->setUniform("u_absent", 1);  // ignored
+  renderer->endFrame();
+  eng::Image frame = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(frame, {100, 500}), {255, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(frame, {500, 500}), {0, 255, 0, 255}));
+  EXPECT_EQ(renderer->drawCalls(), 2u) << "a new value ends the batch";
+  eng::deleteTexture(white);
 }
 
 TEST_F(RendererTest, FrameSavedAsPngReadsBackTheSame) {

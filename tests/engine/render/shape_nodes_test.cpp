@@ -12,6 +12,7 @@
 #include "eng/render_texture.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/widgets/scroll_view.h"
 #include "engine/render/gl_test.h"
 
 namespace {
@@ -73,12 +74,24 @@ TEST_F(ShapeNodesTest, ProgressBarShowsItsPercentageByTypeMidpointAndRate) {
   const std::vector<Case> cases = {
       {"bar from the left at 50", T::Bar, {0, 0}, {1, 0}, 50, {{{270, 480}, kWhite}, {{370, 480}, kBlack}}},
       {"bar upwards at 50", T::Bar, {0, 0}, {0, 1}, 50, {{{320, 430}, kWhite}, {{320, 530}, kBlack}}},
-      {"bar from the middle at 50", T::Bar, {0.5f, 0.5f}, {1, 0}, 50,
+      {"bar from the middle at 50",
+       T::Bar,
+       {0.5f, 0.5f},
+       {1, 0},
+       50,
        {{{320, 480}, kWhite}, {{240, 480}, kBlack}, {{400, 480}, kBlack}}},
       {"clamped above 100", T::Bar, {0, 0}, {1, 0}, 150, {{{400, 480}, kWhite}}},
-      {"radial at 25", T::Radial, {0.5f, 0.5f}, {1, 1}, 25,
+      {"radial at 25",
+       T::Radial,
+       {0.5f, 0.5f},
+       {1, 1},
+       25,
        {{{370, 530}, kWhite}, {{270, 530}, kBlack}, {{370, 430}, kBlack}}},
-      {"radial at 75", T::Radial, {0.5f, 0.5f}, {1, 1}, 75,
+      {"radial at 75",
+       T::Radial,
+       {0.5f, 0.5f},
+       {1, 1},
+       75,
        {{{370, 530}, kWhite}, {{370, 430}, kWhite}, {{270, 430}, kWhite}, {{270, 530}, kBlack}}},
       {"empty", T::Bar, {0, 0}, {1, 0}, 0, {{{270, 480}, kBlack}}},
   };
@@ -88,7 +101,8 @@ TEST_F(ShapeNodesTest, ProgressBarShowsItsPercentageByTypeMidpointAndRate) {
     bar->setBarChangeRate(c.rate);
     bar->setPercentage(c.percent);
     eng::Image f = frame();
-    for (auto& [p, want] : c.probes) EXPECT_TRUE(tw::near(pixelAt(f, p), want)) << c.name << " at " << p.x << "," << p.y;
+    for (auto& [p, want] : c.probes)
+      EXPECT_TRUE(tw::near(pixelAt(f, p), want)) << c.name << " at " << p.x << "," << p.y;
   }
   EXPECT_EQ(bar->percentage(), 0);
 }
@@ -186,6 +200,35 @@ TEST_F(RenderTextureTest, NodesDrawnIntoItShowUprightThroughItsSprite) {
   EXPECT_TRUE(tw::near(pixelAt(f, {150, 200}), {0, 0, 0, 255}));
   EXPECT_TRUE(tw::near(pixelAt(f, {300, 120}), {0, 0, 0, 255}));
   EXPECT_TRUE(tw::near(pixelAt(f, {50, 50}), {0, 0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+class ScrollViewDrawingTest : public tw::GlTest {};
+
+TEST_F(ScrollViewDrawingTest, ContentShowsOnlyInsideTheViewAtItsOffset) {
+  eng::ScrollView* v = eng::ScrollView::create({200, 200});
+  v->container()->setContentSize({200, 1000});
+  v->setPosition(100, 100);
+  // Content: red below y = 100, green above.
+  v->addChild(eng::ColorLayer::create({255, 0, 0, 255}, 200, 100));
+  auto* green = eng::ColorLayer::create({0, 255, 0, 255}, 200, 900);
+  green->setPosition(0, 100);
+  v->addChild(green);
+  auto* scene = eng::Scene::create();
+  scene->addChild(v);
+  env.runScene(scene);
+  eng::Image f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 150}), {255, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 250}), {0, 255, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 350}), {0, 0, 0, 255})) << "clipped above the view";
+  v->setContentOffset({0, -100});
+  env.stepFrames(1);
+  f = view->readPixels();
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 150}), {0, 255, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {200, 90}), {0, 0, 0, 255})) << "clipped below the view";
 }
 
 }  // namespace

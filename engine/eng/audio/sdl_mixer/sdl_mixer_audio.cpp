@@ -107,7 +107,9 @@ void SdlMixerAudio::stopAllEffects() {
   std::fill(channelIds_.begin(), channelIds_.end(), 0);
 }
 
-void SdlMixerAudio::preloadEffect(const std::string& file) { chunkFor(file); }
+void SdlMixerAudio::preloadEffect(const std::string& file) {
+  chunkFor(file);
+}
 
 void SdlMixerAudio::unloadEffect(const std::string& file) {
   auto it = chunks_.find(file);
@@ -134,11 +136,16 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     logOnce(file, "music");
     return;
   }
-  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
+  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+    log("audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
 }
 
-void SdlMixerAudio::stopMusic() { Mix_HaltMusic(); }
+void SdlMixerAudio::stopMusic() {
+  Mix_HaltMusic();
+}
 
-bool SdlMixerAudio::isMusicPlaying() const { return Mix_PlayingMusic() != 0; }
+bool SdlMixerAudio::isMusicPlaying() const {
+  return Mix_PlayingMusic() != 0;
+}
 
 }  // namespace eng

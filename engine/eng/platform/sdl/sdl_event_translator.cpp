@@ -69,8 +69,9 @@ bool SdlEventTranslator::handle(const SDL_Event& event) {
 void SdlEventTranslator::touch(TouchPhase touchPhase, int x, int y) {
   // Converted now, with the frame size the event was seen under.
   Vec2 p = Director::instance().screenToDesign({x * pixelsPerPoint_, y * pixelsPerPoint_});
-  Director::instance().queueInput(
-      [touchPhase, p] { Director::instance().eventDispatcher().handleTouches(touchPhase, {{0, p}}); });
+  Director::instance().queueInput([touchPhase, p] {
+    Director::instance().eventDispatcher().handleTouches(touchPhase, {{0, p}});
+  });
 }
 
 void SdlEventTranslator::enterBackground() {
