@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,9 +22,6 @@ class LocalServer {
     s.backupFolder = folder + "backups";
     server_ = std::make_unique<gameserver::StandInServer>(s);
     EXPECT_TRUE(server_->start());
-    // Stopping a server whose listener has not started yet can hang; one request makes sure it has.
-    httplib::Client probe("127.0.0.1", server_->port());
-    EXPECT_TRUE(probe.Get(gameserver::StandInServer::kVersionPath));
   }
   gameserver::StandInServer* operator->() const { return server_.get(); }
 

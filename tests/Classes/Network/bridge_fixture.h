@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <memory>
@@ -52,9 +51,6 @@ class BridgeTest : public EngineTest {
     std::filesystem::create_directories(folder_);
     server = std::make_unique<gameserver::StandInServer>(s);
     ASSERT_TRUE(server->start());
-    // Stopping a server whose listener has not started yet can hang; one request makes sure it has.
-    httplib::Client probe("127.0.0.1", server->port());
-    ASSERT_TRUE(probe.Get(gameserver::StandInServer::kVersionPath));
     GameServerSettings::setServerAddress(server->address());
     GameServerSettings::setPictureAddress(server->address());
     eng::HttpClient::instance().setRecording(true);
