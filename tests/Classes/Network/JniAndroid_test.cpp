@@ -9,6 +9,7 @@
 #include "Data/UserData.h"
 #include "Network/JniEntryPoints.h"
 #include "Scene/MapScene.h"
+#include "eng/boolean.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/key_value_store.h"
@@ -178,6 +179,36 @@ TEST_F(JniAndroidTest, HostCallsAndTheirGuards) {
   EXPECT_FALSE(eng::Director::instance().isEnding());
   bridge()->responseCallback(true);
   EXPECT_TRUE(eng::Director::instance().isEnding());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JniAndroidTest, SocialAnswersStoreTheLogInAndHandOverAFlag) {
+  std::vector<bool> flags;
+  auto flag = [&flags](eng::Object* result) {
+    auto* b = dynamic_cast<eng::Boolean*>(result);
+    ASSERT_NE(b, nullptr);
+    flags.push_back(b->getValue());
+  };
+  UserData* user = UserData::getInstance();
+  eng::Ptr<BridgeListener> scene(eng::createObject<BridgeListener>());
+  bridge()->onKakaoLogin(scene.get(), flag);
+  bridge()->reciveKakaoLogin(true, eng::Text::create("kakao-1"));
+  env.stepFrames(2);
+  EXPECT_EQ(user->getUserID()->str(), "kakao-1");
+  bridge()->onFacebookLogout(scene.get(), flag);
+  bridge()->reciveFacebookLogout(false);
+  env.stepFrames(2);
+  EXPECT_EQ(user->getUserID()->str(), "null");
+  EXPECT_FALSE(user->getisAppLogin());
+  // With no listener the values change and nothing is handed over.
+  bridge()->reciveFacebookLogin(true, eng::Text::create(""));
+  env.stepFrames(2);
+  EXPECT_TRUE(user->getisAppLogin());
+  EXPECT_EQ(user->getUserID()->str(), "null");
+  EXPECT_EQ(flags, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
