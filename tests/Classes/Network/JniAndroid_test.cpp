@@ -195,8 +195,11 @@ TEST_F(JniAndroidTest, SocialAnswersStoreTheLogInAndHandOverAFlag) {
   UserData* user = UserData::getInstance();
   eng::Ptr<BridgeListener> scene(eng::createObject<BridgeListener>());
   bridge()->onKakaoLogin(scene.get(), flag);
+  EXPECT_TRUE(bridge()->hasListener());
   bridge()->reciveKakaoLogin(true, eng::Text::create("kakao-1"));
+  EXPECT_TRUE(bridge()->hasListener());
   env.stepFrames(2);
+  EXPECT_FALSE(bridge()->hasListener());
   EXPECT_EQ(user->getUserID()->str(), "kakao-1");
   bridge()->onFacebookLogout(scene.get(), flag);
   bridge()->reciveFacebookLogout(false);
