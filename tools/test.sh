@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test suite with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test with ctest; then the extra suites of tools/test.d/
-# (targets that cannot carry those sanitizers, such as the JVM tests and the ThreadSanitizer build).
+# UndefinedBehaviorSanitizer, runs the extra suites of tools/test.d/ (targets that cannot carry
+# those sanitizers: the JVM tests and the ThreadSanitizer builds), then every test with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
 for extra in tools/test.d/*.sh; do
   [ -e "$extra" ] || continue
   echo "== $extra"
   bash "$extra"
 done
+echo "== ctest (AddressSanitizer and UndefinedBehaviorSanitizer)"
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600

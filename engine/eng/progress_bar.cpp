@@ -3,43 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "eng/renderer.h"
+#include "eng/sprite.h"
 
 namespace eng {
 
 namespace {
+Vec2 clamp01(Vec2 v) {
+  return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
+}
 
-// The point of quad q at fraction (s, t) of its width and height (bilinear: trimmed and rotated
+// The point of quad q at fraction p of its width and height (bilinear, so trimmed and rotated
 // frames keep their texture mapping).
-QuadVertex lerp(const Quad& q, float s, float t) {
+QuadVertex at(const Quad& q, Vec2 p) {
   auto mix = [](float a, float b, float f) { return a + (b - a) * f; };
-  QuadVertex bottom{{mix(q.bl.position.x, q.br.position.x, s), mix(q.bl.position.y, q.br.position.y, s)},
-                    mix(q.bl.u, q.br.u, s),
-                    mix(q.bl.v, q.br.v, s),
-                    q.bl.color};
-  QuadVertex top{{mix(q.tl.position.x, q.tr.position.x, s), mix(q.tl.position.y, q.tr.position.y, s)},
-                 mix(q.tl.u, q.tr.u, s),
-                 mix(q.tl.v, q.tr.v, s),
-                 q.bl.color};
-  return {{mix(bottom.position.x, top.position.x, t), mix(bottom.position.y, top.position.y, t)},
-          mix(bottom.u, top.u, t),
-          mix(bottom.v, top.v, t),
-          q.bl.color};
+  auto mixVertex = [&](const QuadVertex& a, const QuadVertex& b, float f) {
+    return QuadVertex{{mix(a.position.x, b.position.x, f), mix(a.position.y, b.position.y, f)},
+                      mix(a.u, b.u, f),
+                      mix(a.v, b.v, f),
+                      a.color};
+  };
+  return mixVertex(mixVertex(q.bl, q.br, p.x), mixVertex(q.tl, q.tr, p.x), p.y);
 }
-
-// Where the ray from m at angle a (radians clockwise from straight up) leaves the unit square.
-Vec2 edgePoint(Vec2 m, float a) {
-  const float dx = std::sin(a), dy = std::cos(a);
-  float t = 1e9f;
-  if (dx > 1e-6f) t = std::min(t, (1 - m.x) / dx);
-  if (dx < -1e-6f) t = std::min(t, -m.x / dx);
-  if (dy > 1e-6f) t = std::min(t, (1 - m.y) / dy);
-  if (dy < -1e-6f) t = std::min(t, -m.y / dy);
-  return {m.x + dx * t, m.y + dy * t};
-}
-
 }  // namespace
 
 ProgressBar* ProgressBar::create(Sprite* sprite) {
@@ -60,15 +46,98 @@ bool ProgressBar::init(Sprite* sprite) {
 
 void ProgressBar::setSprite(Sprite* sprite) {
   sprite_ = sprite;
-  setContentSize(sprite ? sprite->contentSize() : Size());
+  syncSize();
+}
+
+void ProgressBar::syncSize() {
+  setContentSize(sprite_ ? sprite_->contentSize() : Size());
 }
 
 void ProgressBar::setMidpoint(Vec2 midpoint) {
-  midpoint_ = {std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)};
+  midpoint_ = clamp01(midpoint);
+}
+
+void ProgressBar::setBarChangeRate(Vec2 rate) {
+  rate_ = clamp01(rate);
 }
 
 void ProgressBar::setPercentage(float percentage) {
-  percentage_ = std::clamp(percentage, 0.0f, 100.0f);
+  // NaN counts as empty.
+  percentage_ = percentage >= 0 ? std::min(percentage, 100.0f) : 0.0f;
+  syncSize();
+}
+
+Rect ProgressBar::barRect(float fraction, Vec2 midpoint, Vec2 rate) {
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  // Each axis keeps (1 - rate) of the content and shows the fraction of the rest, placed so that
+  // it grows out of the midpoint.
+  float w = 1 - rate.x * (1 - fraction);
+  float h = 1 - rate.y * (1 - fraction);
+  return {midpoint.x * (1 - w), midpoint.y * (1 - h), w, h};
+}
+
+std::vector<Vec2> ProgressBar::radialFan(float fraction, Vec2 m, bool reverse) {
+  if (reverse) {
+    // The anticlockwise sweep is the mirror image of the clockwise one about the mirrored midpoint.
+    std::vector<Vec2> fan = radialFan(fraction, Vec2(1 - m.x, m.y));
+    for (Vec2& p : fan) p.x = 1 - p.x;
+    return fan;
+  }
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  if (fraction <= 0) return {};
+  constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+  constexpr float kEpsilon = 1e-6f;
+  const float sweep = fraction * kTurn;
+  // Clockwise angle from 12 o'clock of p seen from the midpoint, in [0, 2 pi).
+  auto angleOf = [m](Vec2 p) {
+    float a = std::atan2(p.x - m.x, p.y - m.y);
+    return a < 0 ? a + kTurn : a;
+  };
+  // Where the ray at clockwise angle a from 12 o'clock leaves the unit square.
+  auto rim = [m](float a) {
+    Vec2 d(std::sin(a), std::cos(a));
+    float t = INFINITY;
+    if (d.x > kEpsilon) t = std::min(t, (1 - m.x) / d.x);
+    if (d.x < -kEpsilon) t = std::min(t, -m.x / d.x);
+    if (d.y > kEpsilon) t = std::min(t, (1 - m.y) / d.y);
+    if (d.y < -kEpsilon) t = std::min(t, -m.y / d.y);
+    if (!std::isfinite(t)) t = 0;
+    return Vec2(std::clamp(m.x + d.x * t, 0.0f, 1.0f), std::clamp(m.y + d.y * t, 0.0f, 1.0f));
+  };
+  std::vector<std::pair<float, Vec2>> corners;
+  for (Vec2 c : {Vec2(1, 1), Vec2(1, 0), Vec2(0, 0), Vec2(0, 1)}) {
+    if (c.distance(m) < kEpsilon) continue;  // the midpoint on a corner: that corner is the centre
+    float a = angleOf(c);
+    if (a > kEpsilon && a < sweep - kEpsilon) corners.emplace_back(a, c);
+  }
+  std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Vec2> fan{m, Vec2(m.x, 1)};
+  for (const auto& corner : corners) fan.push_back(corner.second);
+  fan.push_back(fraction >= 1 ? Vec2(m.x, 1) : rim(sweep));
+  return fan;
+}
+
+std::vector<Vec2> ProgressBar::shape() const {
+  Size size = sprite_ ? sprite_->contentSize() : Size();
+  if (size.width <= 0 || size.height <= 0) return {};
+  float fraction = percentage_ / 100.0f;
+  auto toNode = [size](Vec2 p) { return Vec2(p.x * size.width, p.y * size.height); };
+  std::vector<Vec2> out;
+  if (type_ == Type::Bar) {
+    Rect r = barRect(fraction, midpoint_, rate_);
+    if (r.size.width <= 0 || r.size.height <= 0) return {};
+    for (Vec2 p : {Vec2(r.minX(), r.minY()), Vec2(r.maxX(), r.minY()), Vec2(r.maxX(), r.maxY()),
+                   Vec2(r.minX(), r.maxY())})
+      out.push_back(toNode(p));
+    return out;
+  }
+  for (Vec2 p : radialFan(fraction, midpoint_, reverse_)) out.push_back(toNode(p));
+  return out;
+}
+
+void ProgressBar::visit(Renderer& renderer, const Transform& parent) {
+  syncSize();
+  Node::visit(renderer, parent);
 }
 
 void ProgressBar::draw(Renderer& renderer, const Transform& world) {
@@ -85,41 +154,28 @@ void ProgressBar::draw(Renderer& renderer, const Transform& world) {
     v->color.b = static_cast<std::uint8_t>(v->color.b * tint.b / 255);
     v->color.a = static_cast<std::uint8_t>(v->color.a * opacity / 255);
   }
-  const float alpha = percentage_ / 100.0f;
+  const float fraction = percentage_ / 100.0f;
   if (type_ == Type::Bar) {
-    // Along an axis with rate 1 the fill is alpha of the whole; with rate 0 it is all of it.
-    const Vec2 extent((1 - rate_.x) + alpha * rate_.x, (1 - rate_.y) + alpha * rate_.y);
-    const float s0 = midpoint_.x * (1 - extent.x), s1 = midpoint_.x + (1 - midpoint_.x) * extent.x;
-    const float t0 = midpoint_.y * (1 - extent.y), t1 = midpoint_.y + (1 - midpoint_.y) * extent.y;
-    Quad part{lerp(whole, s0, t0), lerp(whole, s1, t0), lerp(whole, s0, t1), lerp(whole, s1, t1)};
+    Rect r = barRect(fraction, midpoint_, rate_);
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    Quad part{at(whole, {r.minX(), r.minY()}), at(whole, {r.maxX(), r.minY()}),
+              at(whole, {r.minX(), r.maxY()}), at(whole, {r.maxX(), r.maxY()})};
     renderer.drawQuads(texture, &part, 1, sprite_->blendFunc(), sprite_->shaderProgram());
     return;
   }
-  if (alpha >= 1) {
+  if (fraction >= 1) {
     renderer.drawQuads(texture, &whole, 1, sprite_->blendFunc(), sprite_->shaderProgram());
     return;
   }
-  // The swept area as a fan round the midpoint: the start, every corner passed, the end.
-  const float sweep = alpha * 2 * std::numbers::pi_v<float> * (reverse_ ? -1.0f : 1.0f);
-  std::vector<Vec2> rim{edgePoint(midpoint_, 0)};
-  const Vec2 corners[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};  // clockwise from top-right
-  std::vector<std::pair<float, Vec2>> passed;
-  for (Vec2 c : corners) {
-    float a = std::atan2(c.x - midpoint_.x, c.y - midpoint_.y);  // clockwise from up
-    if (reverse_) a = -a;
-    if (a < 0) a += 2 * std::numbers::pi_v<float>;
-    if (a < std::abs(sweep)) passed.emplace_back(a, c);
+  std::vector<Vec2> fan = radialFan(fraction, midpoint_, reverse_);
+  if (fan.size() < 3) return;
+  const QuadVertex centre = at(whole, fan[0]);
+  std::vector<Quad> quads;
+  for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+    QuadVertex a = at(whole, fan[i]), b = at(whole, fan[i + 1]);
+    quads.push_back({centre, a, b, b});  // a triangle: the fourth corner repeats the third
   }
-  std::sort(passed.begin(), passed.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-  for (const auto& [a, c] : passed) rim.push_back(c);
-  rim.push_back(edgePoint(midpoint_, sweep));
-  std::vector<Quad> fan;
-  const QuadVertex centre = lerp(whole, midpoint_.x, midpoint_.y);
-  for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
-    QuadVertex a = lerp(whole, rim[i].x, rim[i].y), b = lerp(whole, rim[i + 1].x, rim[i + 1].y);
-    fan.push_back({centre, a, b, b});
-  }
-  renderer.drawQuads(texture, fan.data(), fan.size(), sprite_->blendFunc(), sprite_->shaderProgram());
+  renderer.drawQuads(texture, quads.data(), quads.size(), sprite_->blendFunc(), sprite_->shaderProgram());
 }
 
 }  // namespace eng

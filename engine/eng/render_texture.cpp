@@ -2,24 +2,24 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "eng/director.h"
+#include "eng/image_info.h"
 #include "eng/log.h"
 #include "eng/renderer.h"
+#include "eng/sprite.h"
+#include "eng/texture.h"
 
 namespace eng {
-
-namespace {
-std::uint64_t g_next = 0;
-}  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
   return createObject<RenderTexture>(width, height);
 }
 
-RenderTexture::RenderTexture() : framebuffer_(0), width_(0), height_(0), drawing_(false) {}
+RenderTexture::RenderTexture() : framebuffer_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
 
 RenderTexture::~RenderTexture() {
   if (framebuffer_) {
@@ -29,16 +29,19 @@ RenderTexture::~RenderTexture() {
 }
 
 bool RenderTexture::init(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    log("RenderTexture: bad size %d x %d", width, height);
-    return false;
+  if (width < 1 || height < 1) {
+    log("RenderTexture: size %d x %d taken as at least 1 x 1", width, height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
   }
   width_ = width;
   height_ = height;
   ImageInfo info;
   info.width = width;
   info.height = height;
-  texture_ = Texture::create("render texture " + std::to_string(++g_next), info);
+  // The key names the target uniquely; it is no file, and no cache holds it.
+  texture_ = Texture::create("render-texture:" + std::to_string(objectId()), info);
+  if (!texture_) return false;
   if (textureUploader()) {
     // A GL renderer runs: the picture gets its own texture and framebuffer.
     GLuint name = 0;
@@ -48,8 +51,9 @@ bool RenderTexture::init(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    std::vector<std::uint8_t> clearPixels(static_cast<std::size_t>(width) * height * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixels.data());
+    std::vector<std::uint8_t> transparent(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
     texture_->setGlName(name);
     GLuint fb = 0;
     GLint previous = 0;
@@ -74,38 +78,55 @@ bool RenderTexture::init(int width, int height) {
 }
 
 void RenderTexture::begin() {
-  Renderer* renderer = Director::instance().renderer();
-  if (drawing_ || !renderer || !framebuffer_) return;
-  renderer->pushRenderTarget(framebuffer_, width_, height_);
+  if (drawing_) {
+    log("RenderTexture: begin while drawing");
+    return;
+  }
   drawing_ = true;
+  Renderer* renderer = Director::instance().renderer();
+  if (!renderer || !framebuffer_) return;
+  renderer->pushRenderTarget(framebuffer_, width_, height_);
+  pushed_ = true;
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
   begin();
-  if (!drawing_) return;
-  glClearColor(r * a, g * a, b * a, a);  // premultiplied
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (pushed_) clearBound(r, g, b, a);
 }
 
 void RenderTexture::drawNode(Node* node) {
+  if (!drawing_) {
+    log("RenderTexture: drawNode outside begin and end draws nothing");
+    return;
+  }
   Renderer* renderer = Director::instance().renderer();
-  if (!drawing_ || !renderer || !node) return;
+  if (!pushed_ || !renderer || !node) return;
   node->visit(*renderer, Transform::identity());
 }
 
 void RenderTexture::end() {
-  if (!drawing_) return;
+  if (!drawing_) {
+    log("RenderTexture: end without begin");
+    return;
+  }
   drawing_ = false;
+  if (!pushed_) return;
+  pushed_ = false;
   if (Renderer* renderer = Director::instance().renderer()) renderer->popRenderTarget();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
   bool wasDrawing = drawing_;
   if (!wasDrawing) begin();
-  if (!drawing_) return;
-  glClearColor(r * a, g * a, b * a, a);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (pushed_) clearBound(r, g, b, a);
   if (!wasDrawing) end();
+}
+
+void RenderTexture::clearBound(float r, float g, float b, float a) {
+  // The batch drawn so far belongs to the picture before the clear.
+  if (Renderer* renderer = Director::instance().renderer()) renderer->flush();
+  glClearColor(r * a, g * a, b * a, a);  // premultiplied
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 }  // namespace eng

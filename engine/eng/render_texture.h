@@ -1,46 +1,60 @@
-// An offscreen picture nodes can be drawn into, and its texture. Row 0 of the texture is the
-// bottom of the picture (a sprite of it shows it upright when flipped vertically).
+// An offscreen picture that nodes are drawn into, shown by a sprite of its texture.
 #pragma once
 
 #include "eng/node.h"
 #include "eng/ptr.h"
-#include "eng/sprite.h"
-#include "eng/texture.h"
 
 namespace eng {
 
+class Sprite;
+class Texture;
+
+// Drawing happens between begin() and end() with drawNode(). Row 0 of the texture is the bottom
+// of the picture, so a sprite of it shows it upright when flipped vertically. Without a GL
+// renderer (logic tests) the picture keeps its size and texture, and drawing into it does nothing.
 class RenderTexture : public Node {
  public:
-  // Transparent picture of width x height pixels (one point each). Without a GL renderer (logic
-  // tests) it has its size and no pixels.
+  // Autoreleased transparent target of width x height pixels (one point each; a size below 1 is
+  // taken as 1, with one log line).
   static RenderTexture* create(int width, int height);
   RenderTexture();
   ~RenderTexture() override;
-  bool init() override { return false; }
+  bool init() override { return init(1, 1); }
   bool init(int width, int height);
 
-  // Starts drawing into the picture (keeping what it holds).
+  int pixelsWide() const { return width_; }
+  int pixelsHigh() const { return height_; }
+  // Texture of the picture (GL name 0 while there are no pixels).
+  Texture* texture() const { return texture_.get(); }
+  // Sprite of the picture, flipped vertically so that it shows upright; a child of this node,
+  // anchor (0, 0) at (0, 0).
+  Sprite* sprite() const { return sprite_.get(); }
+
+  // Starts drawing into the picture, keeping what it holds.
   void begin();
-  // Starts drawing after clearing it to a straight colour (0..1).
+  // Starts drawing after clearing the picture to a straight colour (0..1 each).
   void beginWithClear(float r, float g, float b, float a);
-  // Draws node and its children (at the node's own place in the picture). Between begin and end.
+  // Draws node and its children at the node's own place in the picture (pixels from its
+  // lower-left corner). Only between begin() and end().
   void drawNode(Node* node);
   // Ends drawing; the renderer goes back to its previous target.
   void end();
-  // Clears the picture to a straight colour (0..1).
+  // Clears the picture to a straight colour (0..1 each); also outside begin() and end().
   void clear(float r, float g, float b, float a);
-
-  Texture* texture() const { return texture_.get(); }
-  // A sprite of the picture, flipped vertically so that it shows upright; a child of this node.
-  Sprite* sprite() const { return sprite_.get(); }
+  // True between begin() and end().
+  bool isDrawing() const { return drawing_; }
 
  private:
+  // Clears the bound target (premultiplied).
+  static void clearBound(float r, float g, float b, float a);
+
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
-  unsigned framebuffer_;
+  unsigned framebuffer_;  // GL framebuffer of the texture, 0 without a GL renderer
   int width_;
   int height_;
   bool drawing_;
+  bool pushed_;  // the renderer draws into this target now
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "eng/image/image.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void Image::premultiply() {
@@ -14,6 +16,18 @@ void Image::premultiply() {
     }
   }
   premultiplied = true;
+}
+
+void Image::unpremultiply() {
+  if (!premultiplied) return;
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    unsigned a = pixels[i + 3];
+    if (a == 255) continue;
+    for (int c = 0; c < 3; ++c)
+      pixels[i + c] =
+          a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
+  }
+  premultiplied = false;
 }
 
 }  // namespace eng

@@ -17,6 +17,9 @@ struct Image {
   bool empty() const { return width <= 0 || height <= 0; }
   // Multiplies colour by alpha in place (no-op when already done).
   void premultiply();
+  // Divides colour by alpha in place (no-op when straight already), for files that store straight
+  // colour such as PNG.
+  void unpremultiply();
   // RGBA of pixel (x, y), y counted from the top.
   const std::uint8_t* at(int x, int y) const {
     return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;

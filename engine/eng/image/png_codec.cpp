@@ -48,7 +48,15 @@ png_image writerFor(const Image& image) {
 }
 }  // namespace
 
-bool writePng(const Image& image, const std::string& path) {
+bool writePng(const Image& source, const std::string& path) {
+  Image straight;
+  const Image* chosen = &source;
+  if (source.premultiplied) {
+    straight = source;
+    straight.unpremultiply();
+    chosen = &straight;
+  }
+  const Image& image = *chosen;
   png_image png = writerFor(image);
   if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4 ||
       !png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {

@@ -137,6 +137,17 @@ TEST_F(ImageDecoderTest, PngDecodesToPremultipliedRgbaTopRowFirst) {
   EXPECT_EQ(env.logCount("image:"), 0);
 }
 
+TEST_F(ImageDecoderTest, PremultipliedPixelsAreWrittenToPngStraight) {
+  eng::Image img = sample();
+  img.premultiply();
+  std::string path = env.writablePath() + "p.png";
+  ASSERT_TRUE(eng::writePng(img, path));
+  auto back = eng::loadImageFile(path);
+  ASSERT_TRUE(back.has_value());
+  // Read back (and premultiplied again by the decoder): the same pixels.
+  EXPECT_EQ(back->pixels, img.pixels);
+}
+
 TEST_F(ImageDecoderTest, JpegDecodesToOpaqueRgba) {
   auto img = eng::decodeImage(jpegBytes(16, 8, 200, 40, 90), "b.jpg");
   ASSERT_TRUE(img.has_value());
