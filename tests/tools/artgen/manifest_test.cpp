@@ -1,0 +1,119 @@
+// Reading the manifest: name patterns, the line format and its errors.
+#include "manifest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using artgen::expandPattern;
+using artgen::parseManifest;
+
+TEST(ManifestPattern, ExpandsRangesAndListsInOrderWithTheirValues) {
+  auto e = expandPattern("enemy_{008..011}_{001,018}.png");
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->size(), 8u);
+  EXPECT_EQ((*e)[0].text, "enemy_008_001.png");
+  EXPECT_EQ((*e)[1].text, "enemy_008_018.png");
+  EXPECT_EQ((*e)[7].text, "enemy_011_018.png");
+  EXPECT_EQ((*e)[7].values, (std::vector<std::string>{"011", "018"}));
+  // Unpadded bounds stay unpadded; a plain name is itself.
+  auto plain = expandPattern("Game/play_stage_0{8..10}.plist");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ((*plain)[2].text, "Game/play_stage_010.plist");
+  EXPECT_EQ(expandPattern("a.png")->front().text, "a.png");
+  EXPECT_EQ(artgen::substitute("M$1 $2 $3 $$1", {"005", "lane"}), "M005 lane $3 $005");
+}
+
+TEST(ManifestPattern, RefusesMalformedGroups) {
+  for (const char* bad : {"a_{3..1}.png", "a_{x..9}.png", "a_{001..", "a}.png", "a_{1..}.png"}) {
+    EXPECT_FALSE(expandPattern(bad)) << bad;
+  }
+}
+
+TEST(ManifestParse, ReadsSheetsFramesFontsAndParticles) {
+  std::string error;
+  auto m = parseManifest(
+      "# comment\n"
+      "\n"
+      "sheet S/s_{1..2}.plist S/s_$1.png\n"
+      "sheet M/m.pv.plist M/m.pvr.ccz keep\n"
+      "frame p_{001..002}.png 75x40 circle #ff000080 S/s_1.plist,M/m.pv.plist \"RED\\n$1 \\\"q\\\"\"\n"
+      "frame q.png 10x12 round auto S/s_2.plist \"\"\n"
+      "font fonts/f.fnt 20 #ffffff \"AB\xc3\xa9\"\n"
+      "particle particle/RED.plist #e53935 spark\n"
+      "particle particle/real.plist #e53935 burst keep\n",
+      &error);
+  ASSERT_TRUE(m) << error;
+  ASSERT_EQ(m->sheets.size(), 3u);
+  EXPECT_EQ(m->sheets[1].texture, "S/s_2.png");
+  EXPECT_TRUE(m->sheets[2].keep);
+  ASSERT_EQ(m->frames.size(), 3u);
+  const artgen::FrameSpec& p2 = m->frames[1];
+  EXPECT_EQ(p2.name, "p_002.png");
+  EXPECT_EQ(p2.width, 75);
+  EXPECT_EQ(p2.height, 40);
+  EXPECT_EQ(p2.shape, artgen::Shape::Circle);
+  EXPECT_EQ(p2.fill.r, 255);
+  EXPECT_EQ(p2.fill.a, 128);
+  EXPECT_EQ(p2.sheets, (std::vector<std::string>{"S/s_1.plist", "M/m.pv.plist"}));
+  EXPECT_EQ(p2.caption, "RED\n002 \"q\"");
+  EXPECT_EQ(p2.line, 5);
+  EXPECT_EQ(m->framesOf("M/m.pv.plist").size(), 2u);
+  EXPECT_EQ(m->framesOf("S/s_2.plist").front()->name, "q.png");
+  ASSERT_EQ(m->fonts.size(), 1u);
+  EXPECT_EQ(m->fonts[0].characters, U"AB\u00e9");
+  EXPECT_FALSE(m->fonts[0].keep);
+  ASSERT_EQ(m->particles.size(), 2u);
+  EXPECT_EQ(m->particles[0].kind, artgen::ParticleKind::Spark);
+  EXPECT_FALSE(m->particles[0].keep);
+  EXPECT_TRUE(m->particles[1].keep);
+}
+
+TEST(ManifestParse, NamesTheLineOfEveryMalformedEntry) {
+  const std::string head = "sheet A.plist A.png\nsheet B.plist B.png\n";
+  struct Case {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"frame a.png 0x10 rect #ffffff A.plist \"\"", "bad size"},
+      {"frame a.png 3000x10 rect #ffffff A.plist \"\"", "bad size"},
+      {"frame a.png 10x10 star #ffffff A.plist \"\"", "shape"},
+      {"frame a.png 10x10 rect #fffff A.plist \"\"", "bad colour"},
+      {"frame a.png 10x10 rect red A.plist \"\"", "bad colour"},
+      {"frame a.png 10x10 rect #ffffff C.plist \"\"", "undeclared sheet"},
+      {"frame a.png 10x10 rect #ffffff A.plist \"open", "unclosed quote"},
+      {"frame a.png 10x10 rect #ffffff A.plist", "frame NAME"},
+      {"frame a_{2..1}.png 10x10 rect #ffffff A.plist \"\"", "malformed name pattern"},
+      {"frame x.png 10x10 rect #ffffff A.plist \"\"", "listed twice"},
+      {"frame x.png 12x10 rect #ffffff B.plist \"\"", "another size"},
+      {"sheet A.plist A.png", "declared twice"},
+      {"sheet C.plist C.jpg", "a sheet is"},
+      {"sheet C.plist A.png", "of two sheets"},
+      {"sheet C.plist C.png always", "sheet PLIST"},
+      {"font f.fnt 4 #ffffff \"A\"", "pixel size"},
+      {"font f.txt 20 #ffffff \"A\"", "a font is"},
+      {"particle p.plist #ffffff smoke", "kind"},
+      {"particle p.plist #ffffff burst always", "particle PLIST"},
+      {"font f.fnt 20 #ffffff \"A\" always", "font FNT"},
+      {"sprite a.png", "unknown line"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto m = parseManifest(head + "frame x.png 10x10 rect #ffffff A.plist \"\"\n" + c.line + "\n", &error);
+    EXPECT_FALSE(m) << c.line;
+    EXPECT_NE(error.find("line 4: "), std::string::npos) << c.line << " -> " << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
+  }
+}
+
+TEST(ManifestParse, AcceptsOneNameInSeveralSheetsWithOneSize) {
+  std::string error;
+  auto m = parseManifest(
+      "sheet A.plist A.png\nsheet B.plist B.png\n"
+      "frame x.png 10x10 rect #ffffff A.plist \"\"\nframe x.png 10x10 round #000000 B.plist \"\"\n",
+      &error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_EQ(m->framesOf("B.plist").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Turns the manifest into files under a resource folder: every sheet, bitmap font and particle
+// definition that is not kept (real art).
+#pragma once
+
+#include <string>
+
+#include "manifest.h"
+#include "text_painter.h"
+
+namespace artgen {
+
+struct GenerateCounts {
+  int sheets = 0, frames = 0, fonts = 0, particles = 0;
+  long bytes = 0;  // written, all files
+};
+
+// Writes everything under outDir (a folder path without the trailing '/'); false with a reason on
+// the first failure (a sheet that does not fit a 2048 x 2048 page, an unwritable file).
+bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir,
+                 GenerateCounts* counts, std::string* error);
+
+}  // namespace artgen
