@@ -5,6 +5,7 @@
 
 #include "Data/DeviceDate.h"
 #include "Data/UserData.h"
+#include "Network/JniAndroid.h"
 #include "Scene/LogoScene.h"
 #include "eng/director.h"
 #include "eng/view.h"
@@ -20,6 +21,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
 
   std::optional<std::string> version = platform_ ? platform_->hostGameVersion() : std::nullopt;
+  // The host's answers reach the bridge from the first frame on.
+  JniAndroid::sharedJniAndroid();
   UserData* user = UserData::getInstance();
   if (version) user->gameVersion = *version;
 

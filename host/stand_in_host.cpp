@@ -1,11 +1,13 @@
 #include "stand_in_host.h"
 
+#include <curl/curl.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "Network/JniEntryPoints.h"
+#include "eng/director.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/log.h"
@@ -31,14 +33,69 @@ struct ShownMethod {
   bool isStatic;
 };
 constexpr ShownMethod kShownMethods[] = {
-    {"showUpdate", false}, {"ShowExit", false},  {"showAd", false},  {"hideAd", false},
-    {"showFullAd", false}, {"showReview", true}, {"showExit", true},
+    {"showUpdate", false}, {"showAd", false}, {"hideAd", false}, {"showFullAd", false}, {"showReview", true},
 };
+// The two exit prompts (the back key's on the activity, and the static one).
+constexpr ShownMethod kExitPrompts[] = {{"ShowExit", false}, {"showExit", true}};
+
+std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
+  return size * count;
+}
+
+// Seconds an upload may take before it counts as failed.
+constexpr long kUploadTimeoutSeconds = 30;
 
 }  // namespace
 
 StandInHost::Settings StandInHost::settingsFromEnvironment() {
-  return {environment("TUMBLEWARD_GAME_VERSION", "1.0.0"), environment("TUMBLEWARD_USER_ID", "standin-user")};
+  Settings settings;
+  settings.gameVersion = environment("TUMBLEWARD_GAME_VERSION", "1.0.0");
+  settings.userId = environment("TUMBLEWARD_USER_ID", "standin-user");
+  settings.purchaseSucceeds = environment("TUMBLEWARD_PURCHASE", "success") != "cancel";
+  settings.exitConfirmed = environment("TUMBLEWARD_EXIT", "confirm") != "stay";
+  return settings;
+}
+
+bool StandInHost::uploadBackup(const std::string& address, const std::string& path,
+                               const std::string& userId) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    eng::log("stand-in host: no backup file at %s", path.c_str());
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  CURL* curl = curl_easy_init();
+  if (!curl) return false;
+  curl_mime* form = curl_mime_init(curl);
+  curl_mimepart* part = curl_mime_addpart(form);
+  curl_mime_name(part, "user_id");
+  curl_mime_data(part, userId.c_str(), CURL_ZERO_TERMINATED);
+  part = curl_mime_addpart(form);
+  curl_mime_name(part, "uploaded_file");
+  curl_mime_filename(part, "userbackup.dat");
+  curl_mime_data(part, bytes.data(), bytes.size());
+  std::string body;
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kUploadTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_mime_free(form);
+  curl_easy_cleanup(curl);
+  if (code != CURLE_OK) {
+    eng::log("stand-in host: backup upload to %s failed: %s", address.c_str(), curl_easy_strerror(code));
+    return false;
+  }
+  if (status != 200 || body != "0") {
+    eng::log("stand-in host: backup upload to %s refused (%ld)", address.c_str(), status);
+    return false;
+  }
+  return true;
 }
 
 StandInHost::StandInHost(Settings settings)
@@ -120,6 +177,11 @@ void StandInHost::registerMethods() {
       std::lock_guard<std::mutex> lock(mutex_);
       orderId = "standin-order-" + std::to_string(++orders_);
     }
+    if (!settings_.purchaseSucceeds) {
+      // A cancelled store purchase is never answered, as on a device.
+      eng::log("stand-in host: Buy %s cancelled", productId.c_str());
+      return NativeHostValue{};
+    }
     eng::log("stand-in host: Buy %s", productId.c_str());
     answer([productId, orderId] { JniEntryPoints::reciveBuyItem(productId, orderId); });
     return NativeHostValue{};
@@ -131,11 +193,13 @@ void StandInHost::registerMethods() {
   });
   add("onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", false,
       [this](const NativeHostObject*, const HostArgs& args) {
+        std::string address = text(args, 0);
         std::string file = text(args, 1);
+        std::string userId = text(args, 2);
         eng::log("stand-in host: onBackupData %s", file.c_str());
-        // Nothing is uploaded; the backup counts as sent when its file can be read.
-        answer([file] {
-          JniEntryPoints::reciveBackupSuccess(std::ifstream(file, std::ios::binary) ? "0" : "1");
+        // The upload runs on the stand-in's thread, as the device's would.
+        answer([address, file, userId] {
+          JniEntryPoints::reciveBackupSuccess(uploadBackup(address, file, userId) ? "0" : "1");
         });
         return NativeHostValue{};
       });
@@ -147,6 +211,20 @@ void StandInHost::registerMethods() {
   add("getDeviceName", "()Ljava/lang/String;", true, [](const NativeHostObject*, const HostArgs&) {
     return NativeHostValue{"desktop", nullptr};
   });
+  for (const ShownMethod& prompt : kExitPrompts) {
+    std::string name = prompt.name;
+    add(prompt.name, "()V", prompt.isStatic, [this, name](const NativeHostObject*, const HostArgs&) {
+      eng::log("stand-in host: %s", name.c_str());
+      const bool confirmed = settings_.exitConfirmed;
+      answer([confirmed] {
+        eng::log("stand-in host: exit %s", confirmed ? "confirmed" : "declined");
+        // The game ends on its own thread, at its next frame.
+        eng::Director* director = eng::Director::current();
+        if (confirmed && director) director->mainQueue().post([] { eng::Director::instance().end(); });
+      });
+      return NativeHostValue{};
+    });
+  }
   for (const ShownMethod& shown : kShownMethods) {
     std::string name = shown.name;
     add(shown.name, "()V", shown.isStatic, [name](const NativeHostObject*, const HostArgs&) {

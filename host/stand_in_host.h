@@ -25,10 +25,19 @@ class StandInHost {
     std::string gameVersion;
     // The user id the social log-in answers with.
     std::string userId;
+    // False: every purchase is cancelled in the store and never answered.
+    bool purchaseSucceeds = true;
+    // True: the player confirms the exit prompt and the game ends.
+    bool exitConfirmed = true;
   };
-  // Settings from the environment: TUMBLEWARD_GAME_VERSION (default "1.0.0") and
-  // TUMBLEWARD_USER_ID (default "standin-user").
+  // Settings from the environment: TUMBLEWARD_GAME_VERSION (default "1.0.0"),
+  // TUMBLEWARD_USER_ID (default "standin-user"), TUMBLEWARD_PURCHASE ("cancel" cancels every
+  // purchase; default "success") and TUMBLEWARD_EXIT ("stay" declines the exit prompt; default
+  // "confirm").
   static Settings settingsFromEnvironment();
+  // Uploads the file at path for userId to address as a form of "user_id" and "uploaded_file";
+  // true when the server answers 200 with the text "0". Blocking; any thread.
+  static bool uploadBackup(const std::string& address, const std::string& path, const std::string& userId);
 
   // Registers the activity's methods on HostSeam::native() and starts the answer thread.
   explicit StandInHost(Settings settings);

@@ -1,12 +1,15 @@
 #include "Battle/GameHudLayer.h"
 
+#include "Battle/AchieveBar.h"
 #include "Battle/BattleEffect.h"
 #include "Battle/BattleLayer.h"
 #include "Battle/GameScene.h"
+#include "Battle/MinimapBar.h"
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
 #include "Popup/ChallengeEndPopup.h"
 #include "Popup/GameEndPopup.h"
+#include "UI/WarningPopup.h"
 #include "eng/actions/actions.h"
 #include "eng/audio.h"
 #include "eng/reset_hooks.h"
@@ -38,7 +41,37 @@ void GameHudLayer::Delete() {
   if (hud) hud->release();
 }
 
-GameHudLayer::GameHudLayer() : comboText(nullptr), gameEndPopup(nullptr), challengeEndPopup(nullptr) {}
+GameHudLayer::GameHudLayer()
+    : scoreGauge(nullptr),
+      turnGauge(nullptr),
+      windBatch(nullptr),
+      windParticle(nullptr),
+      comboText(nullptr),
+      itemTab(nullptr),
+      menuTab(nullptr),
+      gameEndPopup(nullptr),
+      challengeEndPopup(nullptr),
+      messageDialog(nullptr),
+      repairMode(false),
+      rocketMode(false),
+      rouletteOpen(false),
+      rouletteMode(false),
+      repairButton(nullptr),
+      rocketButton(nullptr),
+      rouletteButton(nullptr),
+      windButton(nullptr),
+      itemMenu(nullptr),
+      repairOverlay(nullptr),
+      rocketOverlay(nullptr),
+      roulettePopup(nullptr),
+      repairCount(nullptr),
+      rocketCount(nullptr),
+      windCount(nullptr),
+      rouletteCount(nullptr),
+      settingsMenu(nullptr),
+      musicToggle(nullptr),
+      soundToggle(nullptr),
+      mainButton(nullptr) {}
 
 GameHudLayer::~GameHudLayer() {
   if (s_hud == this) s_hud = nullptr;
@@ -46,23 +79,22 @@ GameHudLayer::~GameHudLayer() {
 
 bool GameHudLayer::init() {
   if (!GameLayer::init()) return false;
-  comboText = eng::Sprite::create();
-  comboText->setVisible(false);
-  addChild(comboText, 0);
-  gameEndPopup = GameEndPopup::create();
-  if (gameEndPopup) {
-    gameEndPopup->setVisible(false);
-    addChild(gameEndPopup, 1);
-  }
-  challengeEndPopup = ChallengeEndPopup::create();
-  if (challengeEndPopup) {
-    challengeEndPopup->setVisible(false);
-    addChild(challengeEndPopup, 1);
-  }
+  createObjs();
+  setObjs();
+  addObjs();
+  messageDialog = WarningPopup::create();
+  messageDialog->setDelegate(this);
+  messageDialog->setVisible(false);
+  addChild(messageDialog, 1);
   return true;
 }
 
-void GameHudLayer::update(float) {}
+void GameHudLayer::update(float dt) {
+  GameScene* battle = scene();
+  if (!(battle && battle->getInfiniteMode()))
+    scoreGauge->setCurrentScore(DataGameSetup::sharedDataGameSetup()->getCURRENT_SCORE());
+  turnGauge->update(dt);
+}
 
 void GameHudLayer::playEffect(const char* file) {
   BattleEffect::playEffect(lastEffectId, file);
@@ -112,7 +144,7 @@ void GameHudLayer::onMissilAction(float x, float y) {
 void GameHudLayer::onGameEnd(bool win) {
   if (!gameEndPopup || gameEndPopup->isVisible()) return;
   playButtonSound();
-  if (auto* scene = dynamic_cast<GameScene*>(parentScene)) scene->setPause(true);
+  pauseBattle(true);
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
   gameEndPopup->setStageNumber(setup->getSTAGE_NUMBER());
   gameEndPopup->setGameScore(setup->getCURRENT_SCORE());
@@ -123,7 +155,7 @@ void GameHudLayer::onGameEnd(bool win) {
 void GameHudLayer::onInfinityEnd(bool) {
   if (!challengeEndPopup || challengeEndPopup->isVisible()) return;
   playButtonSound();
-  if (auto* scene = dynamic_cast<GameScene*>(parentScene)) scene->setPause(true);
+  pauseBattle(true);
   challengeEndPopup->setGameScore(DataGameSetup::sharedDataGameSetup()->getCURRENT_SCORE());
   challengeEndPopup->setShow(true);
 }

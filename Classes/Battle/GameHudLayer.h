@@ -1,51 +1,195 @@
-// The battle HUD, as far as the battle scene and the monsters reach it: its per-frame step, the
-// combo and attack texts, the missile-item explosion and the end of the battle, which opens the
-// stage-end or the infinity-end popup. The gauges, the tabs, the items and the roulette come with
-// the HUD's own build.
+// The battle HUD, the top layer of the battle screen: the score and turn gauges, the combo and
+// attack texts, the item tab (repair, rocket, wind, roulette) and the menu tab (music, sound, back
+// to the map) on the screen's edges, the item effects, the item roulette, the two end popups and
+// a message dialog. One HUD per battle, reached through sharedGameHudLayer().
 #pragma once
 
+#include <string>
+
 #include "UI/GameLayer.h"
+#include "UI/LayerPopupDelegate.h"
+#include "UI/SlidePopupDelegate.h"
 
 namespace eng {
+class Menu;
+class MenuItemToggle;
+class Object;
+class ParticleBatchNode;
+class ParticleSystem;
 class Sprite;
-}
+class TextLabel;
+}  // namespace eng
 
+class AchieveBar;
 class ChallengeEndPopup;
 class GameEndPopup;
+class GameScene;
+class MinimapBar;
+class MyMenuItemSprite;
+class RoulettePopup;
+class SlidePopup;
+class WarningPopup;
 
-class GameHudLayer : public GameLayer {
+class GameHudLayer : public GameLayer, private SlidePopupDelegate, private LayerPopupDelegate {
  public:
+  // Battle items of the item tab.
+  static constexpr int kItemRepair = 1;
+  static constexpr int kItemRocket = 2;
+  static constexpr int kItemWind = 3;
+  static constexpr int kItemRoulette = 4;
+  // Id of the use-item request to the game server.
+  static constexpr int kRequestUseItem = 18;
+
   // The HUD, made on first use; the accessor holds its one reference.
   static GameHudLayer* sharedGameHudLayer();
   // Releases the accessor's reference and clears it; nothing when no HUD exists.
   static void Delete();
   GameHudLayer();
   ~GameHudLayer() override;
-  // The combo text and the two end popups (hidden, z 1).
+  // createObjs, setObjs, addObjs, then the message dialog (hidden, z 1).
   bool init() override;
-  // Per-frame step, run by the battle scene (dt in seconds).
+  // Per-frame step, run by the battle scene (dt in seconds): the score gauge (stage mode) and the
+  // turn gauge.
   void update(float dt) override;
+
+  // ---- Build ----
+  void createObjs();
+  void setObjs();
+  void addObjs();
+
+  // ---- Texts and effects ----
   // The combo text for CURRENT_COMBO - 1 (1..10), with its sound.
   void showCombo();
   // The attack text over lanes firstLane..lastLane for a group of piece kind `kind`.
   void showAttackText(int firstLane, int lastLane, int kind);
   // The missile item's explosion at (x, y) with its sound.
   void onMissilAction(float x, float y);
+  // The repair effect over the fence of lane 0..6, with its sound.
+  void actionItemRepair(int lane);
+  // The wind sweeping up the field, with its sound.
+  void actionWind();
+
+  // ---- Item tab ----
+  void createItemPopup();
+  // Ends every item mode and shows the four counts.
+  void initItemPopup();
+  void onRepair(eng::Object* sender);
+  void onRocket(eng::Object* sender);
+  void onWind(eng::Object* sender);
+  void onRoulette(eng::Object* sender);
+  void setItemRepair(bool on);
+  void setItemRocket(bool on);
+  void setItemSlot(bool on);
+  void setItemRoulette(bool on);
+  void createItemRepairPopup();
+  void closeItemRepairPopup();
+  void createItemRocketPopup();
+  void closeItemRocketPopup();
+  // Lane buttons: the sender's tag is the lane.
+  void onRepairItem(eng::Object* laneButton);
+  void onRocketItem(eng::Object* laneButton);
+  // Hands the rocket of lane 0..6 to the battle scene, closes the item tab and resumes.
+  void actionItemRocket(int lane);
+
+  // ---- Menu tab ----
+  void createMenuPopup();
+  // The music and sound switches show index 0 when their setting in memory is on, else 1.
+  void setBgmImg();
+  void setSoundImg();
+  void onBgm(eng::Object* toggle);
+  void onSound(eng::Object* toggle);
+  // Leaves the battle for the world map through the loading scene.
+  void onMain(eng::Object* sender);
+  // Unreached by any control: records the stage as cleared; restarts; opens the menu tab.
+  void onHelp(eng::Object* sender);
+  void onRetry(eng::Object* sender);
+  void onRestartGame();
+  void onShowMenu();
+  // Do nothing.
+  void deallocObjs() {}
+  void actionLabComboEnd() {}
+  void actionItemRepairEnd() {}
+  void actionItemAnestheticEnd() {}
+  void actionWindEnd() {}
+  void actionItemRocketEnd() {}
+
+  // ---- End of the battle ----
   // Pauses the battle and opens the stage-end popup with the stage, score and result (once).
   void onGameEnd(bool win);
   // Pauses the battle and opens the infinity-end popup with the score (once).
   void onInfinityEnd(bool win);
 
+  // ---- Listener operations ----
+  // A tap on a tab opened or closed it.
+  void onShow(SlidePopup* panel, bool open) override;
+  // A popup of the HUD was shown or hidden.
+  void onShowPopup(LayerPopup* popup, bool shown) override;
+
   GameEndPopup* getGameEndPopup() const { return gameEndPopup; }
   ChallengeEndPopup* getChallengeEndPopup() const { return challengeEndPopup; }
   eng::Sprite* getComboText() const { return comboText; }
+  AchieveBar* getScoreGauge() const { return scoreGauge; }
+  MinimapBar* getTurnGauge() const { return turnGauge; }
+  SlidePopup* getItemTab() const { return itemTab; }
+  SlidePopup* getMenuTab() const { return menuTab; }
+  RoulettePopup* getRoulettePopup() const { return roulettePopup; }
+  WarningPopup* getMessageDialog() const { return messageDialog; }
+  eng::ParticleSystem* getWindParticle() const { return windParticle; }
+  // Item buttons and count labels of item 1..4.
+  MyMenuItemSprite* getItemButton(int item) const;
+  eng::TextLabel* getItemCount(int item) const;
+  eng::Menu* getRepairOverlay() const { return repairOverlay; }
+  eng::Menu* getRocketOverlay() const { return rocketOverlay; }
+  eng::MenuItemToggle* getMusicToggle() const { return musicToggle; }
+  eng::MenuItemToggle* getSoundToggle() const { return soundToggle; }
+  MyMenuItemSprite* getMainButton() const { return mainButton; }
+  bool isRepairMode() const { return repairMode; }
+  bool isRocketMode() const { return rocketMode; }
+  bool isRouletteOpen() const { return rouletteOpen; }
 
  private:
   void actionLabCombo();
   void playEffect(const char* file);
   void playButtonSound();
+  // The battle scene that owns the HUD, or null.
+  GameScene* scene() const;
+  void pauseBattle(bool pause);
+  // True once the battle has ended: the items are no more used.
+  bool battleEnded() const;
+  // The string-table entry in the message dialog, with the close button alone.
+  void showMessage(int entry);
+  // Request 18 with the player's id and the item's server id.
+  void reportItem(const char* itemId);
+  void showCount(int item);
 
+  AchieveBar* scoreGauge;
+  MinimapBar* turnGauge;
+  eng::ParticleBatchNode* windBatch;
+  eng::ParticleSystem* windParticle;
   eng::Sprite* comboText;
+  SlidePopup* itemTab;
+  SlidePopup* menuTab;
   GameEndPopup* gameEndPopup;
   ChallengeEndPopup* challengeEndPopup;
+  WarningPopup* messageDialog;
+  bool repairMode;
+  bool rocketMode;
+  bool rouletteOpen;
+  bool rouletteMode;
+  MyMenuItemSprite* repairButton;
+  MyMenuItemSprite* rocketButton;
+  MyMenuItemSprite* rouletteButton;
+  MyMenuItemSprite* windButton;
+  eng::Menu* itemMenu;
+  eng::Menu* repairOverlay;
+  eng::Menu* rocketOverlay;
+  RoulettePopup* roulettePopup;
+  eng::TextLabel* repairCount;
+  eng::TextLabel* rocketCount;
+  eng::TextLabel* windCount;
+  eng::TextLabel* rouletteCount;
+  eng::Menu* settingsMenu;
+  eng::MenuItemToggle* musicToggle;
+  eng::MenuItemToggle* soundToggle;
+  MyMenuItemSprite* mainButton;
 };

@@ -295,16 +295,20 @@ void GameScene::readyRocket(int lane) {
   if (!rocketBanner) return;
   const float width = rocketBanner->contentSize().width;
   rocketBanner->setPosition(-width, 0);
-  runText(rocketBanner, 0.2f, 0.6f, &GameScene::fireRocket);
+  // Each banner run carries its own lane: two rockets in quick succession go up their own lanes.
+  rocketBanner->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, eng::Vec2(0, 0)),
+                                                eng::DelayTime::create(0.6f),
+                                                eng::MoveTo::create(0.2f, eng::Vec2(width, 0)),
+                                                eng::CallFunc::create([this, lane] { fireRocket(lane); })));
   if (lastEffectId != 0) eng::Audio::instance().stopEffect(lastEffectId);
 }
 
-void GameScene::fireRocket() {
+void GameScene::fireRocket(int lane) {
   runAction(eng::Repeat::create(eng::Sequence::create(eng::MoveBy::create(0.05f, eng::Vec2(3, 0)),
                                                       eng::MoveBy::create(0.05f, eng::Vec2(-3, 0))),
                                 12));
   const eng::Size visible = eng::Director::instance().visibleSize();
-  const float x = BattleLayer::laneX(rocketLane);
+  const float x = BattleLayer::laneX(lane);
   const float height = visible.height - kFenceY;
   eng::ColorLayer* left = eng::ColorLayer::create(eng::Color4B(0, 0, 0, 0), x, height);
   left->setPosition(0, kFenceY);
@@ -314,7 +318,7 @@ void GameScene::fireRocket() {
     addChild(shade, kShadeZ);
     shade->runAction(eng::Sequence::create(eng::FadeTo::create(1.4f, 128), eng::RemoveSelf::create()));
   }
-  if (battleLayer) battleLayer->fireRocket(rocketLane);
+  if (battleLayer) battleLayer->fireRocket(lane);
 }
 
 // ---- End of the battle -------------------------------------------------------------------------

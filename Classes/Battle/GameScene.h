@@ -59,7 +59,8 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   void actionStartGame();
   // Play begins: touches reach the board and the per-frame step runs.
   void startGame();
-  void fireRocket();
+  // The rocket of the banner run started for lane.
+  void fireRocket(int lane);
   void onHeartAction();
   void gameOver();
   void InfinityOver();

@@ -25,20 +25,30 @@ ManagerHeart* ManagerHeart::sharedManagerHeart() {
   return s_sharedManagerHeart;
 }
 
-ManagerHeart* ManagerHeart::existingManagerHeart() { return s_sharedManagerHeart; }
+ManagerHeart* ManagerHeart::existingManagerHeart() {
+  return s_sharedManagerHeart;
+}
 
 ManagerHeart::ManagerHeart()
     : delegate_(nullptr),
+      callbackTarget_(nullptr),
+      callback_(),
       running_(false),
       remaining_(0),
       hearts_(0),
       offlineRemainder_(0),
       lastPlayTime_(0) {}
 
+ManagerHeart::~ManagerHeart() {
+  stopTimer();
+}
+
 bool ManagerHeart::init() {
   if (!eng::Node::init()) return false;
   UserData* user = UserData::getInstance();
   delegate_ = nullptr;
+  callbackTarget_ = nullptr;
+  callback_ = nullptr;
   running_ = false;
   remaining_ = static_cast<float>(user->getheartTime());
   hearts_ = user->getheart();
@@ -59,13 +69,49 @@ void ManagerHeart::startTimer() {
 }
 
 void ManagerHeart::stopTimer() {
-  eng::Director::instance().scheduler().unschedule(this, kTimerKey);
+  // Safe from inside the timer's own step, and a no-op when it is not scheduled.
+  if (eng::Director* director = eng::Director::current()) director->scheduler().unschedule(this, kTimerKey);
+}
+
+bool ManagerHeart::isTimerScheduled() const {
+  eng::Director* director = eng::Director::current();
+  return director && director->scheduler().isScheduled(this, kTimerKey);
 }
 
 void ManagerHeart::addHeart() {
+  addHeart(1);
+}
+
+void ManagerHeart::addHeart(int n) {
   UserData* user = UserData::getInstance();
-  hearts_ = user->getheart() + 1;
+  hearts_ = user->getheart() + n;
   user->setheart(hearts_);
+  updateData();
+}
+
+void ManagerHeart::subHeart() {
+  UserData* user = UserData::getInstance();
+  user->setheart(user->getheart() - 1);
+  hearts_ = user->getheart();
+  if (hearts_ == kMaxHearts - 1) {
+    running_ = false;
+    remaining_ = kHeartSeconds;
+  }
+  updateData();
+}
+
+void ManagerHeart::setHeartMax() {
+  if (hearts_ >= kMaxHearts) {
+    hearts_ = kMaxHearts;
+    return;
+  }
+  UserData::getInstance()->setheart(hearts_);
+  updateData();
+}
+
+void ManagerHeart::setRemainHeartTime(float s) {
+  offlineRemainder_ = 0;
+  remaining_ = s;
   updateData();
 }
 

@@ -2,6 +2,8 @@
 // closed.
 #pragma once
 
+#include <functional>
+
 #include "Network/ManagerHeartDelegate.h"
 #include "eng/node.h"
 #include "eng/text.h"
@@ -20,6 +22,7 @@ class ManagerHeart : public eng::Node {
   static ManagerHeart* existingManagerHeart();
 
   ManagerHeart();
+  ~ManagerHeart() override;
   bool init() override;
 
   // Sets (or with null clears) the one view listener.
@@ -28,8 +31,30 @@ class ManagerHeart : public eng::Node {
   ManagerHeartDelegate* getDelegate() const { return delegate_; }
   // One heart more, stored.
   void addHeart();
+  // n hearts more, stored.
+  void addHeart(int n);
+  // One heart less, stored; callers spend only a heart the player has.
+  void subHeart();
   // Stores n hearts and refreshes.
   void setHeart(int n);
+  // At five or more hearts caps the clock's copy at five; below, stores the count again and refreshes.
+  void setHeartMax();
+  // Restarts the countdown at s seconds, no time away pending.
+  void setRemainHeartTime(float s);
+  // Seconds until the next heart (0 at five or more).
+  float getRemainTime() const { return remaining_; }
+  // The clock's copy of the heart count.
+  int getHeartCount() const { return hearts_; }
+  // True while the 0.1 s timer is scheduled.
+  bool isTimerScheduled() const;
+  // Keeps a result call-back, which the clock never calls.
+  template <class T>
+  void setCallback(T* target, void (T::*operation)(ManagerHeart*, bool)) {
+    callbackTarget_ = target;
+    callback_ = [target, operation](ManagerHeart* h, bool ok) { (target->*operation)(h, ok); };
+  }
+  // Asks nothing: hearts come from the clock alone.
+  void requestHeart() {}
   // Stores the seconds left to the next heart, truncated, as the heart time.
   void saveLastTime();
   // Applies the time away since the stored last play time to the count and the countdown.
@@ -44,6 +69,8 @@ class ManagerHeart : public eng::Node {
   void stopTimer();
 
   ManagerHeartDelegate* delegate_;
+  eng::Object* callbackTarget_;
+  std::function<void(ManagerHeart*, bool)> callback_;
   bool running_;
   float remaining_;
   int hearts_;

@@ -6,6 +6,6 @@ class ManagerMail;
 class ManagerMailDelegate {
  public:
   virtual ~ManagerMailDelegate() = default;
-  // The mail box refreshed its state.
-  virtual void updateView(ManagerMail* manager) {}
+  // The mail box changed.
+  virtual void updateView(ManagerMail* /*manager*/) {}
 };

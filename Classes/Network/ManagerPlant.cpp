@@ -1,5 +1,7 @@
 #include "Network/ManagerPlant.h"
 
+#include <cstdlib>
+
 #include "Data/UserData.h"
 #include "eng/director.h"
 #include "eng/reset_hooks.h"
@@ -12,6 +14,24 @@ constexpr int kPots = 3;
 
 bool validPot(int pot) {
   return pot >= 0 && pot < kPots;
+}
+
+struct PotRow {
+  const char* price;
+  int hours;
+};
+// By level 1-6.
+constexpr PotRow kPotTable[] = {{"", 24},       {"5,000", 22},  {"10,000", 20},
+                                {"20,000", 18}, {"30,000", 13}, {"40,000", 8}};
+
+// Upper bounds (inclusive) of r in 0-999 for the rewards 1-10, per seed.
+constexpr int kFreeSeedRewards[] = {399, 649, 799, 899, 959, 989, 994, 997, 998, 999};
+constexpr int kBoughtSeedRewards[] = {0, 300, 400, 600, 650, 730, 830, 969, 989, 999};
+
+int rewardFor(const int (&bounds)[10], int r) {
+  for (int i = 0; i < 10; ++i)
+    if (r <= bounds[i]) return i + 1;
+  return 10;
 }
 }  // namespace
 
@@ -30,6 +50,8 @@ ManagerPlant* ManagerPlant::sharedManagerPlant() {
 
 ManagerPlant::ManagerPlant()
     : delegate_(nullptr),
+      callbackTarget_(nullptr),
+      callback_(),
       running_(false),
       state_{},
       level_{},
@@ -39,9 +61,15 @@ ManagerPlant::ManagerPlant()
       elapsed_(0),
       lastPlayTime_(0) {}
 
+ManagerPlant::~ManagerPlant() {
+  stopTimer();
+}
+
 bool ManagerPlant::init() {
   if (!eng::Node::init()) return false;
   delegate_ = nullptr;
+  callbackTarget_ = nullptr;
+  callback_ = nullptr;
   running_ = false;
   updatePlant();
   elapsed_ = 0;
@@ -61,7 +89,13 @@ void ManagerPlant::startTimer() {
 }
 
 void ManagerPlant::stopTimer() {
-  eng::Director::instance().scheduler().unschedule(this, kTimerKey);
+  // Safe from inside the timer's own step, and a no-op when it is not scheduled.
+  if (eng::Director* director = eng::Director::current()) director->scheduler().unschedule(this, kTimerKey);
+}
+
+bool ManagerPlant::isTimerScheduled() const {
+  eng::Director* director = eng::Director::current();
+  return director && director->scheduler().isScheduled(this, kTimerKey);
 }
 
 void ManagerPlant::updatePlant() {
@@ -96,8 +130,117 @@ int ManagerPlant::getPlantState(int pot) const {
   return validPot(pot) ? state_[pot] : kNoPot;
 }
 
+int ManagerPlant::getPot(int pot) const {
+  return validPot(pot) ? level_[pot] : 0;
+}
+
+int ManagerPlant::getSeed(int pot) const {
+  return validPot(pot) ? seed_[pot] : 0;
+}
+
 float ManagerPlant::getTime(int pot) const {
   return validPot(pot) ? growTime_[pot] : 0;
+}
+
+float ManagerPlant::getRipeTime(int pot) const {
+  return validPot(pot) ? ripeWindow_[pot] : 0;
+}
+
+const char* ManagerPlant::getPotPrice(int level) {
+  return level >= 1 && level <= 6 ? kPotTable[level - 1].price : nullptr;
+}
+
+int ManagerPlant::getPotTime(int level) {
+  return level >= 1 && level <= 6 ? kPotTable[level - 1].hours : 0;
+}
+
+const char* ManagerPlant::getSeedPrice(int seed) {
+  if (seed == kFreeSeed) return "free";
+  if (seed == kBoughtSeed) return "500";
+  return nullptr;
+}
+
+int ManagerPlant::getItemNum(int pot) const {
+  if (!UserData::getInstance()->getisTutorialPlant()) return kTutorialReward;
+  // The C library's generator, left unseeded as the game always had it.
+  const int r = static_cast<int>(::lrand48() % 1000);
+  switch (getSeed(pot)) {
+    case kFreeSeed:
+      return rewardFor(kFreeSeedRewards, r);
+    case kBoughtSeed:
+      return rewardFor(kBoughtSeedRewards, r);
+    default:
+      return 0;
+  }
+}
+
+void ManagerPlant::storePot(int pot) {
+  UserData* user = UserData::getInstance();
+  switch (pot) {
+    case 0:
+      user->setplant1(level_[0]);
+      user->setplant1Seed(seed_[0]);
+      break;
+    case 1:
+      user->setplant2(level_[1]);
+      user->setplant2Seed(seed_[1]);
+      break;
+    case 2:
+      user->setplant3(level_[2]);
+      user->setplant3Seed(seed_[2]);
+      break;
+    default:
+      break;
+  }
+}
+
+void ManagerPlant::setPot(int pot, int level) {
+  if (!validPot(pot)) return;
+  level_[pot] = level;
+  storePot(pot);
+  setPlantState(pot);
+}
+
+void ManagerPlant::setSeed(int pot, int seed) {
+  if (!validPot(pot)) return;
+  seed_[pot] = seed;
+  storePot(pot);
+  state_[pot] = kGrowing;
+  setPlantTiem(pot);
+}
+
+void ManagerPlant::setPlantTiem(int pot) {
+  if (!validPot(pot)) return;
+  growTime_[pot] = static_cast<float>(getPotTime(level_[pot]) * 3600);
+  saveLastTime();
+  updateData();
+}
+
+void ManagerPlant::setInitPot(int pot) {
+  if (!validPot(pot)) return;
+  seed_[pot] = kNoSeed;
+  growTime_[pot] = 0;
+  ripeWindow_[pot] = 0;
+  state_[pot] = kEmpty;
+  storePot(pot);
+  saveLastTime();
+}
+
+bool ManagerPlant::isHarvest() const {
+  for (int s : state_)
+    if (s == kRipe) return true;
+  return false;
+}
+
+void ManagerPlant::onTutorialInit() {
+  state_[0] = kEmpty;
+  seed_[0] = kNoSeed;
+  growTime_[0] = 0;
+  ripeWindow_[0] = 0;
+}
+
+void ManagerPlant::onTutorialEvent() {
+  growTime_[0] = 1;
 }
 
 bool ManagerPlant::isPlanting() const {

@@ -43,11 +43,11 @@ std::string TableFormat::withInt(const std::string& format, long long value) {
   if (convAt == std::string::npos) return format;
 
   // The conversion is rebuilt with "ll" so that the value's width always matches it.
-  std::string spec = format.substr(convAt, convLen - 1);
-  while (!spec.empty() && (spec.back() == 'h' || spec.back() == 'l')) spec.pop_back();
-  spec += "lld";
+  std::string desc = format.substr(convAt, convLen - 1);
+  while (!desc.empty() && (desc.back() == 'h' || desc.back() == 'l')) desc.pop_back();
+  desc += "lld";
   char number[1100];  // width and precision are at most 999
-  std::snprintf(number, sizeof number, spec.c_str(), value);
+  std::snprintf(number, sizeof number, desc.c_str(), value);
 
   std::string out;
   auto literal = [&out](const std::string& part) {

@@ -60,7 +60,7 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) 
       }
       PlistValue value;
       if (!readValue(valueNode, value, error)) return false;
-      out.dict.emplace_back(std::move(key), std::move(value));
+      out.dict.push_back({std::move(key), std::move(value)});
       child = valueNode;
     }
     return true;

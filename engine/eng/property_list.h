@@ -8,6 +8,8 @@
 
 namespace eng {
 
+struct PlistEntry;
+
 // One value of a property list: a dictionary, an array, a string, a number or a boolean.
 struct PlistValue {
   enum class Type { Dict, Array, String, Integer, Real, Bool, Date, Data };
@@ -17,7 +19,7 @@ struct PlistValue {
   double number = 0;
   bool boolean = false;
   std::vector<PlistValue> items;                         // arrays
-  std::vector<std::pair<std::string, PlistValue>> dict;  // dictionaries, in file order
+  std::vector<PlistEntry> dict;                          // dictionaries, in file order
 
   bool isDict() const { return type == Type::Dict; }
   bool isString() const { return type == Type::String; }
@@ -28,6 +30,12 @@ struct PlistValue {
   double asNumber(double fallback = 0) const;
   // <true/>, <false/>, a non-zero number or the text "true".
   bool asBool() const;
+};
+
+// One member of a dictionary: its key and its value.
+struct PlistEntry {
+  std::string first;
+  PlistValue second;
 };
 
 // Parses an XML property list (the value inside <plist>). On failure returns nothing and puts a

@@ -16,7 +16,7 @@ namespace {
 SpriteFrameCache* g_cache = nullptr;
 
 // One frame of a sheet, read before anything is registered.
-struct FrameSpec {
+struct FrameDesc {
   std::string name;
   Rect rect;
   bool rotated = false;
@@ -39,26 +39,26 @@ bool readPair(const PlistValue* v, float* a, float* b) {
 
 // Reads a frame of format 1 or 2 ("frame", "offset", "rotated", "sourceSize") or of format 3
 // ("textureRect", "spriteOffset", "textureRotated", "spriteSourceSize").
-bool readFrame(const PlistValue& dict, int format, FrameSpec* spec, std::string* why) {
+bool readFrame(const PlistValue& dict, int format, FrameDesc* desc, std::string* why) {
   if (!dict.isDict()) {
-    *why = "frame \"" + spec->name + "\" is no dictionary";
+    *why = "frame \"" + desc->name + "\" is no dictionary";
     return false;
   }
   const bool v3 = format == 3;
-  if (!readRect(dict.find(v3 ? "textureRect" : "frame"), &spec->rect)) {
-    *why = "frame \"" + spec->name + "\" has no valid rectangle";
+  if (!readRect(dict.find(v3 ? "textureRect" : "frame"), &desc->rect)) {
+    *why = "frame \"" + desc->name + "\" has no valid rectangle";
     return false;
   }
   float ox = 0, oy = 0;
-  float sw = spec->rect.size.width, sh = spec->rect.size.height;
+  float sw = desc->rect.size.width, sh = desc->rect.size.height;
   if (!readPair(dict.find(v3 ? "spriteOffset" : "offset"), &ox, &oy) ||
       !readPair(dict.find(v3 ? "spriteSourceSize" : "sourceSize"), &sw, &sh) || sw < 0 || sh < 0) {
-    *why = "frame \"" + spec->name + "\" has a malformed offset or size";
+    *why = "frame \"" + desc->name + "\" has a malformed offset or size";
     return false;
   }
-  spec->offset = Vec2(ox, oy);
-  spec->originalSize = Size(sw, sh);
-  if (const PlistValue* r = dict.find(v3 ? "textureRotated" : "rotated")) spec->rotated = r->asBool();
+  desc->offset = Vec2(ox, oy);
+  desc->originalSize = Size(sw, sh);
+  if (const PlistValue* r = dict.find(v3 ? "textureRotated" : "rotated")) desc->rotated = r->asBool();
   return true;
 }
 
@@ -141,18 +141,18 @@ void SpriteFrameCache::load(const std::string& plist, TextureSource source, cons
       framesDict = nullptr;
     }
   }
-  std::vector<FrameSpec> specs;
+  std::vector<FrameDesc> descs;
   if (framesDict) {
-    specs.reserve(framesDict->dict.size());
+    descs.reserve(framesDict->dict.size());
     for (const auto& [name, value] : framesDict->dict) {
-      FrameSpec spec;
-      spec.name = name;
-      if (!readFrame(value, format, &spec, &why)) {
-        specs.clear();
+      FrameDesc desc;
+      desc.name = name;
+      if (!readFrame(value, format, &desc, &why)) {
+        descs.clear();
         framesDict = nullptr;
         break;
       }
-      specs.push_back(std::move(spec));
+      descs.push_back(std::move(desc));
     }
   }
   if (!framesDict) {
@@ -179,12 +179,12 @@ void SpriteFrameCache::load(const std::string& plist, TextureSource source, cons
   Sheet& sheet = sheets_[key];
   sheet.names.clear();
   sheet.complete = true;
-  for (const FrameSpec& spec : specs) {
+  for (const FrameDesc& desc : descs) {
     auto* frame = new SpriteFrame();
-    frame->init(tex.get(), spec.rect, spec.rotated, spec.offset, spec.originalSize);
-    put(spec.name, frame, key);
+    frame->init(tex.get(), desc.rect, desc.rotated, desc.offset, desc.originalSize);
+    put(desc.name, frame, key);
     frame->release();  // the cache holds it alone, so it counts as unused at once
-    sheet.names.push_back(spec.name);
+    sheet.names.push_back(desc.name);
   }
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Network/JniEntryPoints.h"
+#include "eng/director.h"
 #include "eng/host/host_seam.h"
+#include "local_server.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -52,17 +54,22 @@ TEST_F(StandInHostTest, GameVersionComesFromTheActivityObject) {
 }
 
 TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
+  tw::LocalServer server(env.writablePath());
+  const std::string upload = server->address() + "/ZVR/player_backup.php";
   std::string backup = env.writablePath() + "userbackup.dat";
   std::ofstream(backup) << "1\n2\n";
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("fullkey")});
   HostSeam::callOnActivity(kActivity, "onFacebookLogin", "()V");
-  HostSeam::callOnActivity(
-      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-      {std::string("http://server/ZVR/player_backup.php"), backup, std::string("user-77")});
-  HostSeam::callOnActivity(
-      kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-      {std::string("http://server/ZVR/player_backup.php"), backup + ".gone", std::string("user-77")});
+  HostSeam::callOnActivity(kActivity, "onBackupData",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           {upload, backup, std::string("user-77")});
+  HostSeam::callOnActivity(kActivity, "onBackupData",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           {upload, backup + ".gone", std::string("user-77")});
+  HostSeam::callOnActivity(kActivity, "onBackupData",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           {server->address() + "/nowhere", backup, std::string("user-77")});
   host.waitForAnswers();
   std::lock_guard<std::mutex> lock(mutex);
   std::vector<std::string> seen;
@@ -71,7 +78,33 @@ TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
     EXPECT_NE(a.thread, std::this_thread::get_id()) << a.what;
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"buy item5 standin-order-1", "buy fullkey standin-order-2",
-                                            "user user-77", "backup 0", "backup 1"}));
+                                            "user user-77", "backup 0", "backup 1", "backup 1"}));
+  EXPECT_EQ(server->backups().get("user-77"), "1\n2\n");
+}
+
+TEST_F(StandInHostTest, CancelledPurchasesAreNeverAnswered) {
+  StandInHost::Settings settings = host.settings();
+  settings.purchaseSucceeds = false;
+  StandInHost cancelling(settings);
+  HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
+  cancelling.waitForAnswers();
+  EXPECT_EQ(env.logCount("stand-in host: Buy item5 cancelled"), 1);
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(StandInHostTest, TheExitPromptEndsTheGameWhenConfirmed) {
+  for (bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed);
+    StandInHost::Settings settings = host.settings();
+    settings.exitConfirmed = confirmed;
+    StandInHost prompt(settings);
+    HostSeam::callOnActivity(kActivity, "ShowExit", "()V");
+    prompt.waitForAnswers();
+    EXPECT_FALSE(eng::Director::instance().isEnding());  // not on the stand-in's thread
+    env.stepFrames(1);
+    EXPECT_EQ(eng::Director::instance().isEnding(), confirmed);
+  }
 }
 
 TEST_F(StandInHostTest, EveryAppActivityMethodOfTheBridgeIsThere) {
@@ -122,6 +155,14 @@ TEST(StandInHostSettings, ReadFromTheEnvironmentWithDefaults) {
   EXPECT_EQ(StandInHost::settingsFromEnvironment().userId, "me");
   ::unsetenv("TUMBLEWARD_GAME_VERSION");
   ::unsetenv("TUMBLEWARD_USER_ID");
+  EXPECT_TRUE(StandInHost::settingsFromEnvironment().purchaseSucceeds);
+  EXPECT_TRUE(StandInHost::settingsFromEnvironment().exitConfirmed);
+  ::setenv("TUMBLEWARD_PURCHASE", "cancel", 1);
+  ::setenv("TUMBLEWARD_EXIT", "stay", 1);
+  EXPECT_FALSE(StandInHost::settingsFromEnvironment().purchaseSucceeds);
+  EXPECT_FALSE(StandInHost::settingsFromEnvironment().exitConfirmed);
+  ::unsetenv("TUMBLEWARD_PURCHASE");
+  ::unsetenv("TUMBLEWARD_EXIT");
 }
 
 }  // namespace

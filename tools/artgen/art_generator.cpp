@@ -16,11 +16,11 @@ std::string baseName(const std::string& path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
-bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& painter,
+bool writeSheet(const Manifest& manifest, const SheetDesc& sheet, TextPainter& painter,
                 const std::string& outDir, GenerateCounts* counts, std::string* error) {
-  std::vector<const FrameSpec*> frames = manifest.framesOf(sheet.plist);
+  std::vector<const FrameDesc*> frames = manifest.framesOf(sheet.plist);
   std::vector<std::pair<int, int>> boxes;
-  for (const FrameSpec* f : frames) boxes.emplace_back(f->width, f->height);
+  for (const FrameDesc* f : frames) boxes.emplace_back(f->width, f->height);
   auto page = packShelves(boxes, kMaxPage, kGap);
   if (!page) {
     *error = "the frames of \"" + sheet.plist + "\" do not fit a 2048 x 2048 page";
@@ -29,7 +29,7 @@ bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& p
   Canvas canvas(std::max(page->width, 1), std::max(page->height, 1));
   std::vector<PlacedFrame> placed;
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    const FrameSpec& f = *frames[i];
+    const FrameDesc& f = *frames[i];
     Canvas art(f.width, f.height);
     art.drawShape(0, 0, f.width, f.height, f.shape, f.fill);
     painter.drawCaption(art, 0, 0, f.width, f.height, f.caption);
@@ -57,16 +57,16 @@ bool writeSheet(const Manifest& manifest, const SheetSpec& sheet, TextPainter& p
 
 bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir,
                  GenerateCounts* counts, std::string* error) {
-  for (const SheetSpec& sheet : manifest.sheets) {
+  for (const SheetDesc& sheet : manifest.sheets) {
     if (sheet.keep) continue;
     if (!writeSheet(manifest, sheet, painter, outDir, counts, error)) return false;
   }
-  for (const FontSpec& font : manifest.fonts) {
+  for (const FontDesc& font : manifest.fonts) {
     if (font.keep) continue;
     if (!writeBitmapFont(font, painter, outDir, error)) return false;
     counts->fonts += 1;
   }
-  for (const ParticleSpec& particle : manifest.particles) {
+  for (const ParticleDesc& particle : manifest.particles) {
     if (particle.keep) continue;
     if (!writeParticle(particle, outDir, error)) return false;
     counts->particles += 1;

@@ -7,7 +7,7 @@
 
 namespace artgen {
 
-bool writeBitmapFont(const FontSpec& font, TextPainter& painter, const std::string& outDir,
+bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::string& outDir,
                      std::string* error) {
   std::vector<Glyph> glyphs;
   std::vector<std::pair<int, int>> boxes;

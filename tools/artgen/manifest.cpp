@@ -136,15 +136,15 @@ std::u32string decodeUtf8(const std::string& s) {
 
 }  // namespace
 
-const SheetSpec* Manifest::sheet(const std::string& plist) const {
-  for (const SheetSpec& s : sheets)
+const SheetDesc* Manifest::sheet(const std::string& plist) const {
+  for (const SheetDesc& s : sheets)
     if (s.plist == plist) return &s;
   return nullptr;
 }
 
-std::vector<const FrameSpec*> Manifest::framesOf(const std::string& plist) const {
-  std::vector<const FrameSpec*> out;
-  for (const FrameSpec& f : frames)
+std::vector<const FrameDesc*> Manifest::framesOf(const std::string& plist) const {
+  std::vector<const FrameDesc*> out;
+  for (const FrameDesc& f : frames)
     for (const std::string& s : f.sheets)
       if (s == plist) out.push_back(&f);
   return out;
@@ -230,9 +230,9 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       auto names = expandPattern(w[1]);
       if (!names) return fail("malformed sheet pattern");
       for (const Expansion& e : *names) {
-        SheetSpec s{e.text, substitute(w[2], e.values), w.size() == 4};
+        SheetDesc s{e.text, substitute(w[2], e.values), w.size() == 4};
         if (m.sheet(s.plist)) return fail("sheet \"" + s.plist + "\" declared twice");
-        for (const SheetSpec& other : m.sheets)
+        for (const SheetDesc& other : m.sheets)
           if (other.texture == s.texture) return fail("page \"" + s.texture + "\" of two sheets");
         bool png = s.texture.ends_with(".png"), pvr = s.texture.ends_with(".pvr.ccz");
         if (!s.plist.ends_with(".plist") || (!png && !pvr))
@@ -241,7 +241,7 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       }
     } else if (tag == "frame") {
       if (w.size() != 7) return fail("frame NAME WxH SHAPE FILL SHEETS \"CAPTION\"");
-      FrameSpec base;
+      FrameDesc base;
       base.line = lineNo;
       if (!parseSize(w[2], &base.width, &base.height)) return fail("bad size \"" + w[2] + "\"");
       if (w[3] == "rect")
@@ -257,7 +257,7 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       auto names = expandPattern(w[1]);
       if (!names) return fail("malformed name pattern");
       for (const Expansion& e : *names) {
-        FrameSpec f = base;
+        FrameDesc f = base;
         f.name = e.text;
         if (autoFill) f.fill = colourFor(e.values.empty() ? e.text : e.values[0]);
         f.caption = substitute(w[6], e.values);
@@ -268,11 +268,11 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         if (f.sheets.empty()) return fail("frame \"" + f.name + "\" has no sheet");
         auto it = byName.find(f.name);
         if (it != byName.end()) {
-          const FrameSpec& first = m.frames[it->second];
+          const FrameDesc& first = m.frames[it->second];
           if (first.width != f.width || first.height != f.height)
             return fail("\"" + f.name + "\" listed again with another size (first on line " +
                         std::to_string(first.line) + ")");
-          for (const FrameSpec& other : m.frames)
+          for (const FrameDesc& other : m.frames)
             if (other.name == f.name)
               for (const std::string& s : other.sheets)
                 for (const std::string& t : f.sheets)
@@ -285,7 +285,7 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
     } else if (tag == "font") {
       if (w.size() < 5 || w.size() > 6 || (w.size() == 6 && w[5] != "keep"))
         return fail("font FNT PIXELSIZE FILL \"CHARACTERS\" [keep]");
-      FontSpec f;
+      FontDesc f;
       f.keep = w.size() == 6;
       f.fnt = w[1];
       try {
@@ -301,7 +301,7 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
     } else if (tag == "particle") {
       if (w.size() < 4 || w.size() > 5 || (w.size() == 5 && w[4] != "keep"))
         return fail("particle PLIST COLOUR KIND [keep]");
-      ParticleSpec p;
+      ParticleDesc p;
       p.keep = w.size() == 5;
       p.plist = w[1];
       if (!parseColour(w[2], &p.colour)) return fail("bad colour \"" + w[2] + "\"");

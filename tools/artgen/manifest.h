@@ -19,14 +19,14 @@ struct Rgba {
 
 // A sprite sheet: its frame list (".plist") and its image (".png" or ".pvr.ccz"), both resource
 // names. A kept sheet is real art: listed, checked, never overwritten.
-struct SheetSpec {
+struct SheetDesc {
   std::string plist;
   std::string texture;
   bool keep = false;
 };
 
 // One frame after the name patterns are expanded.
-struct FrameSpec {
+struct FrameDesc {
   std::string name;
   int width = 0, height = 0;  // pixels
   Shape shape = Shape::Rect;
@@ -38,7 +38,7 @@ struct FrameSpec {
 
 // A bitmap font rendered from the TTF: its ".fnt" name, pixel size, glyph colour and characters.
 // A kept font is real art.
-struct FontSpec {
+struct FontDesc {
   std::string fnt;
   bool keep = false;
   int pixelSize = 0;
@@ -49,7 +49,7 @@ struct FontSpec {
 enum class ParticleKind { Burst, Spark, Drift };
 
 // A particle definition file and the look of its emitter. A kept file is real art.
-struct ParticleSpec {
+struct ParticleDesc {
   std::string plist;
   bool keep = false;
   Rgba colour;
@@ -57,14 +57,14 @@ struct ParticleSpec {
 };
 
 struct Manifest {
-  std::vector<SheetSpec> sheets;
-  std::vector<FrameSpec> frames;
-  std::vector<FontSpec> fonts;
-  std::vector<ParticleSpec> particles;
+  std::vector<SheetDesc> sheets;
+  std::vector<FrameDesc> frames;
+  std::vector<FontDesc> fonts;
+  std::vector<ParticleDesc> particles;
 
-  const SheetSpec* sheet(const std::string& plist) const;
+  const SheetDesc* sheet(const std::string& plist) const;
   // Frames listed for the sheet, in manifest order.
-  std::vector<const FrameSpec*> framesOf(const std::string& plist) const;
+  std::vector<const FrameDesc*> framesOf(const std::string& plist) const;
 };
 
 // Parses manifest text; nothing and a reason naming the line on any malformed line, an undeclared

@@ -38,7 +38,7 @@ std::string number(float v) {
 
 }  // namespace
 
-bool writeParticle(const ParticleSpec& p, const std::string& outDir, std::string* error) {
+bool writeParticle(const ParticleDesc& p, const std::string& outDir, std::string* error) {
   const Look l = lookOf(p.kind);
   std::map<std::string, float> keys = {{"emitterType", 0},
                                        {"maxParticles", static_cast<float>(l.maxParticles)},

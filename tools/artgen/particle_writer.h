@@ -13,6 +13,6 @@ inline constexpr const char* kParticleImage = "particle_dot.png";
 
 // Writes the definition under outDir, and its particle image when that folder has none yet;
 // false with a reason.
-bool writeParticle(const ParticleSpec& particle, const std::string& outDir, std::string* error);
+bool writeParticle(const ParticleDesc& particle, const std::string& outDir, std::string* error);
 
 }  // namespace artgen

@@ -48,7 +48,7 @@ TEST(ManifestParse, ReadsSheetsFramesFontsAndParticles) {
   EXPECT_EQ(m->sheets[1].texture, "S/s_2.png");
   EXPECT_TRUE(m->sheets[2].keep);
   ASSERT_EQ(m->frames.size(), 3u);
-  const artgen::FrameSpec& p2 = m->frames[1];
+  const artgen::FrameDesc& p2 = m->frames[1];
   EXPECT_EQ(p2.name, "p_002.png");
   EXPECT_EQ(p2.width, 75);
   EXPECT_EQ(p2.height, 40);

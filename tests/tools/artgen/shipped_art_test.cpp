@@ -44,13 +44,13 @@ class ShippedArtTest : public tw::EngineTest {
 TEST_F(ShippedArtTest, EverySheetHoldsExactlyItsManifestFramesWithTheirSizes) {
   ASSERT_FALSE(manifest().sheets.empty());
   eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
-  for (const artgen::SheetSpec& sheet : manifest().sheets) {
+  for (const artgen::SheetDesc& sheet : manifest().sheets) {
     SCOPED_TRACE(sheet.plist);
     env.clearLog();
     cache.addSpriteFramesWithFile(sheet.plist);
     ASSERT_TRUE(cache.isSheetLoaded(sheet.plist));
-    std::vector<const artgen::FrameSpec*> frames = manifest().framesOf(sheet.plist);
-    for (const artgen::FrameSpec* f : frames) {
+    std::vector<const artgen::FrameDesc*> frames = manifest().framesOf(sheet.plist);
+    for (const artgen::FrameDesc* f : frames) {
       eng::SpriteFrame* frame = cache.frameByName(f->name);
       ASSERT_NE(frame, nullptr) << f->name;
       EXPECT_EQ(frame->originalSize().width, f->width) << f->name;
@@ -79,7 +79,7 @@ TEST_F(ShippedArtTest, EverySheetHoldsExactlyItsManifestFramesWithTheirSizes) {
 
 TEST_F(ShippedArtTest, EveryNameOfTheAreaFrameListsIsInTheManifestWithItsSize) {
   std::map<std::string, std::pair<int, int>> sizes;
-  for (const artgen::FrameSpec& f : manifest().frames) sizes[f.name] = {f.width, f.height};
+  for (const artgen::FrameDesc& f : manifest().frames) sizes[f.name] = {f.width, f.height};
   int lists = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kResources + "art")) {
     const std::string file = entry.path().filename().string();
@@ -105,12 +105,12 @@ TEST_F(ShippedArtTest, EveryNameOfTheAreaFrameListsIsInTheManifestWithItsSize) {
 
 TEST_F(ShippedArtTest, BitmapFontsLoadWithEveryCharacterAndTheirPage) {
   ASSERT_FALSE(manifest().fonts.empty());
-  for (const artgen::FontSpec& spec : manifest().fonts) {
-    SCOPED_TRACE(spec.fnt);
-    auto font = eng::BitmapFontCache::instance().font(spec.fnt);
+  for (const artgen::FontDesc& desc : manifest().fonts) {
+    SCOPED_TRACE(desc.fnt);
+    auto font = eng::BitmapFontCache::instance().font(desc.fnt);
     ASSERT_TRUE(font);
-    EXPECT_GT(font->lineHeight(), spec.pixelSize * 0.9f);
-    for (char32_t c : spec.characters) {
+    EXPECT_GT(font->lineHeight(), desc.pixelSize * 0.9f);
+    for (char32_t c : desc.characters) {
       const eng::BitmapGlyph* g = font->glyph(c);
       ASSERT_NE(g, nullptr) << static_cast<unsigned>(c);
       EXPECT_GT(g->xAdvance, 0) << static_cast<unsigned>(c);
@@ -133,7 +133,7 @@ TEST_F(ShippedArtTest, BitmapFontsLoadWithEveryCharacterAndTheirPage) {
 
 TEST_F(ShippedArtTest, EveryParticleFileOfTheAreaListsIsInTheManifest) {
   std::set<std::string> listed;
-  for (const artgen::ParticleSpec& p : manifest().particles) listed.insert(p.plist);
+  for (const artgen::ParticleDesc& p : manifest().particles) listed.insert(p.plist);
   for (const auto& entry : std::filesystem::directory_iterator(kResources + "art")) {
     const std::string file = entry.path().filename().string();
     if (!file.starts_with("particles-") || !file.ends_with(".txt")) continue;
@@ -150,9 +150,9 @@ TEST_F(ShippedArtTest, EveryParticleFileOfTheAreaListsIsInTheManifest) {
 
 TEST_F(ShippedArtTest, ParticleFilesLoadWithTheirImage) {
   ASSERT_FALSE(manifest().particles.empty());
-  for (const artgen::ParticleSpec& spec : manifest().particles) {
-    SCOPED_TRACE(spec.plist);
-    eng::ParticleSystem* system = eng::ParticleSystem::create(spec.plist);
+  for (const artgen::ParticleDesc& desc : manifest().particles) {
+    SCOPED_TRACE(desc.plist);
+    eng::ParticleSystem* system = eng::ParticleSystem::create(desc.plist);
     ASSERT_NE(system, nullptr);
     EXPECT_NE(system->texture(), nullptr);
   }

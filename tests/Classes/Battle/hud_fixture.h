@@ -1,0 +1,123 @@
+// A whole battle with the HUD's frames at their listed sizes, a string table with the item
+// messages, item counts and a user id, and the game server's requests recorded (sent to a closed
+// loopback port), for the HUD tests.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Battle/AchieveBar.h"
+#include "Battle/MinimapBar.h"
+#include "Battle/RoulettePopup.h"
+#include "Classes/UI/UiTables.h"
+#include "Network/GameServerSettings.h"
+#include "Puzzle/PuzzleLayer.h"
+#include "UI/MyMenuItemSprite.h"
+#include "UI/SlidePopup.h"
+#include "UI/WarningPopup.h"
+#include "battle_fixture.h"
+#include "eng/http/http_client.h"
+#include "eng/menu.h"
+#include "eng/text.h"
+#include "eng/text_label.h"
+#include "eng/widgets/particle_system.h"
+
+namespace tw {
+
+// The frames of one manifest of resources/art ("name width height" lines).
+struct ManifestFrame {
+  std::string name;
+  int width, height;
+};
+inline std::vector<ManifestFrame> manifestFrames(const std::string& file) {
+  std::ifstream in(std::string(TW_SOURCE_DIR) + "/resources/art/" + file);
+  std::vector<ManifestFrame> frames;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    ManifestFrame f;
+    if (fields >> f.name >> f.width >> f.height) frames.push_back(f);
+  }
+  return frames;
+}
+
+class HudTest : public BattleTest {
+ protected:
+  static constexpr const char* kMessages[] = {"No repair kit left", "No rocket left", "No wind left",
+                                              "No roulette left"};
+  void SetUp() override {
+    // Stage 1: a walker standing before the start, a runner at turn 3 and a walker at turn 30.
+    writeStages({{Row{kWalker, -1}, Row{kRunner, 3}, Row{kWalker, 30}}});
+    ui::writeStrings(env, {{59, kMessages[0]},
+                           {60, kMessages[1]},
+                           {61, kMessages[2]},
+                           {62, kMessages[3]},
+                           {66, "Every fence is whole"}});
+    for (const char* manifest : {"frames-battle.txt", "frames-ui.txt", "frames-hud.txt"})
+      for (const ManifestFrame& f : manifestFrames(manifest))
+        addFrames({f.name}, static_cast<float>(f.width), static_cast<float>(f.height));
+    UserData* user = UserData::getInstance();
+    user->setgamemode(1);
+    user->setitem1(2);
+    user->setitem2(2);
+    user->setitem3(2);
+    user->setitem4(2);
+    eng::Ptr<eng::Text> id(eng::Text::create("1234567890"));
+    user->setUserID(id.get());
+    GameServerSettings::setServerAddress("http://127.0.0.1:1");
+    eng::HttpClient::instance().setRecording(true);
+  }
+  void TearDown() override { eng::HttpClient::resetInstance(); }
+
+  // A stage (or infinity) battle, stepped until play has begun.
+  GameHudLayer* battle(int stage = 1, bool infinity = false) {
+    scene(stage, infinity);
+    untilPlaying();
+    return hud();
+  }
+  GameHudLayer* hud() const { return game->getHudLayer(); }
+  PuzzleLayer* board() const { return game->getPuzzleLayer(); }
+
+  // A tap on the middle of a node's content.
+  void tapNode(eng::Node* node) {
+    const eng::Size s = node->contentSize();
+    env.tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+  }
+  // Taps a tab and lets it slide.
+  void tapTab(SlidePopup* tab) {
+    tapNode(tab->getTabButton());
+    env.stepSeconds(0.35);
+  }
+  void tapItem(int item) { tapNode(hud()->getItemButton(item)); }
+  // The lane button of lane in an overlay (repair or rocket).
+  static eng::Node* laneButton(eng::Menu* overlay, int lane) {
+    for (eng::Node* child : overlay->children())
+      if (child->tag() == lane) return child;
+    return nullptr;
+  }
+  std::string countText(int item) const { return hud()->getItemCount(item)->text(); }
+  // The message dialog is up with this text.
+  bool messageShown(const std::string& text) const {
+    WarningPopup* dialog = hud()->getMessageDialog();
+    return dialog->isShown() && dialog->getMessageLabel()->text() == text;
+  }
+  void closeMessage() {
+    tapNode(hud()->getMessageDialog()->getCloseButton());
+    env.stepSeconds(0.3);
+  }
+
+  // Bodies of the use-item requests sent so far.
+  static std::vector<std::string> useItemBodies() {
+    std::vector<std::string> bodies;
+    for (const eng::HttpRecord& r : eng::HttpClient::instance().records())
+      if (r.url.ends_with("/requestUseItem")) bodies.push_back(r.body);
+    return bodies;
+  }
+  static std::string useItemBody(const char* itemId) {
+    return std::string(R"(data={"kakao_id":"1234567890", "item_id":")") + itemId + "\"}";
+  }
+};
+
+}  // namespace tw

@@ -1,0 +1,111 @@
+// The host bridge against a recording native host and a stand-in game server on a free loopback
+// port; the game's requests are recorded by the HTTP client.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Network/GameServerSettings.h"
+#include "Network/JniAndroid.h"
+#include "eng/host/host_seam.h"
+#include "eng/host/native/native_host_backend.h"
+#include "eng/http/http_client.h"
+#include "eng/object_array.h"
+#include "stand_in_server.h"
+#include "support/engine_test.h"
+
+namespace tw {
+
+// A listener the bridge can hand results to; withdraws itself when destroyed.
+class BridgeListener : public eng::Object {
+ public:
+  bool init() { return true; }
+  ~BridgeListener() override { JniAndroid::sharedJniAndroid()->deleteCallback(this); }
+  void receive(eng::Object* result) {
+    std::vector<std::string> texts;
+    if (auto* array = dynamic_cast<eng::ObjectArray*>(result)) {
+      for (std::size_t i = 0; i < array->count(); ++i) {
+        eng::Text* t = array->atAs<eng::Text>(i);
+        texts.push_back(t ? t->str() : "<not a text>");
+      }
+    }
+    received.push_back(texts);
+  }
+  std::vector<std::vector<std::string>> received;
+};
+
+class BridgeTest : public EngineTest {
+ protected:
+  static constexpr const char* kActivity = JniAndroid::kActivityClass;
+
+  void SetUp() override {
+    folder_ = env.writablePath() + "server/";
+    gameserver::ServerSettings s;
+    s.port = 0;
+    s.databasePath = folder_ + "record.sqlite";
+    s.backupFolder = folder_ + "backups";
+    std::filesystem::create_directories(folder_);
+    server = std::make_unique<gameserver::StandInServer>(s);
+    ASSERT_TRUE(server->start());
+    GameServerSettings::setServerAddress(server->address());
+    GameServerSettings::setPictureAddress(server->address());
+    eng::HttpClient::instance().setRecording(true);
+    eng::NativeHostBackend& host = eng::HostSeam::native();
+    host.registerStatic(kActivity, "activityPointer", "()Ljava/lang/Object;",
+                        [this](const eng::NativeHostObject*, const eng::HostArgs&) {
+                          return eng::NativeHostValue{std::nullopt, activity_};
+                        });
+    for (const char* name : {"Buy"}) host.registerMethod(kActivity, name, "(Ljava/lang/String;)V", nothing());
+    for (const char* name : {"onFacebookLogin", "showUpdate", "ShowExit", "showAd", "hideAd", "showFullAd"})
+      host.registerMethod(kActivity, name, "()V", nothing());
+    host.registerMethod(kActivity, "onBackupData",
+                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", nothing());
+    host.clearCalls();
+    // As at start-up: the entry points lead to the bridge.
+    JniAndroid::sharedJniAndroid();
+  }
+  void TearDown() override {
+    eng::HttpClient::instance().waitUntilIdle(10);
+    eng::HttpClient::resetInstance();
+    server.reset();
+  }
+  static eng::NativeHostHandler nothing() {
+    return [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; };
+  }
+  // The host methods called so far, by name, with their text arguments.
+  static std::vector<std::string> hostCalls() {
+    std::vector<std::string> out;
+    for (const eng::HostCallRecord& call : eng::HostSeam::native().calls()) {
+      if (call.method.name == "activityPointer") continue;
+      std::string line = call.method.name;
+      for (const eng::HostArg& arg : call.args)
+        if (const auto* text = std::get_if<std::string>(&arg)) line += " " + *text;
+      out.push_back(line);
+    }
+    return out;
+  }
+  // The addresses of the game's HTTP requests so far.
+  static std::vector<std::string> requestsSent() {
+    std::vector<std::string> out;
+    for (const eng::HttpRecord& r : eng::HttpClient::instance().records()) out.push_back(r.url);
+    return out;
+  }
+  static int requestsContaining(const std::string& part) {
+    int n = 0;
+    for (const std::string& url : requestsSent()) n += url.find(part) != std::string::npos;
+    return n;
+  }
+  static JniAndroid* bridge() { return JniAndroid::sharedJniAndroid(); }
+
+  std::unique_ptr<gameserver::StandInServer> server;
+
+ private:
+  std::string folder_;
+  std::shared_ptr<eng::HostObject> activity_ = std::make_shared<eng::NativeHostObject>(kActivity);
+};
+
+}  // namespace tw
