@@ -45,6 +45,7 @@ LogoScene* LogoScene::create() {
 LogoScene::LogoScene()
     : updatePopup(nullptr),
       needUpdate(false),
+      sheetsReleased(false),
       brandImage(nullptr),
       logo1Back(nullptr),
       logo1Front(nullptr),
@@ -56,11 +57,24 @@ LogoScene::LogoScene()
       logo4Front(nullptr) {}
 
 LogoScene::~LogoScene() {
+  releaseSheets();
+  unscheduleUpdate();
+  removeAllChildren(true);
+}
+
+void LogoScene::onExit() {
+  BaseScene::onExit();
+  // A version reply that comes late keeps this screen alive past the loading scene, which loads
+  // the "login" sheet again for the log-in scene: the frames must go now, not when it dies.
+  releaseSheets();
+}
+
+void LogoScene::releaseSheets() {
+  if (sheetsReleased) return;
+  sheetsReleased = true;
   eng::Audio::instance().unloadEffect(kLogoSound);
   eng::SpriteFrameCache& frames = eng::SpriteFrameCache::instance();
   for (const char* sheet : kSheets) frames.removeSpriteFramesFromFile(std::string(sheet) + ".plist");
-  unscheduleUpdate();
-  removeAllChildren(true);
 }
 
 void LogoScene::update(float) {}

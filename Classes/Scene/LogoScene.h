@@ -34,8 +34,11 @@ class LogoScene : public BaseScene, public LayerPopupDelegate {
   static LogoScene* create();
 
   LogoScene();
-  // Unloads the logo sound and the frames of the "Logo/logo" and "login" sheets.
+  // Releases the sheets and the sound if the screen never left the stage.
   ~LogoScene() override;
+  // Leaving the stage unloads the logo sound and the frames of the "Logo/logo" and "login"
+  // sheets at once, even while the version request still holds the screen.
+  void onExit() override;
   // Empty per-frame step (seconds).
   void update(float dt) override;
   // Opaque white; loads the sheets and the sound, stops music and effects, sends the version
@@ -70,9 +73,12 @@ class LogoScene : public BaseScene, public LayerPopupDelegate {
  private:
   // Both sprites of a logo become visible (their visibility toggled).
   static void toggle(eng::Sprite* back, eng::Sprite* front);
+  // Unloads the logo sound and the sheets' frames, once.
+  void releaseSheets();
 
   WarningPopup* updatePopup;
   bool needUpdate;
+  bool sheetsReleased;
   eng::Sprite* brandImage;
   eng::Sprite* logo1Back;
   eng::Sprite* logo1Front;

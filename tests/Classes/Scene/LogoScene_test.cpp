@@ -20,6 +20,7 @@
 #include "eng/http/http_client.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/sprite_frame_cache.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
 
@@ -219,16 +220,22 @@ TEST_F(LogoSceneTest, NoServerMeansNoPrompt) {
   EXPECT_NE(loading(), nullptr);
 }
 
-TEST_F(LogoSceneTest, AReplyAfterTheLogosHaveEndedBringsNoPrompt) {
+// The request holds the screen past its stage: its sheets go when it leaves, so that the "login"
+// sheet that the loading scene adds again survives the late reply.
+TEST_F(LogoSceneTest, AReplyAfterTheLogosHaveEndedBringsNoPromptAndLeavesTheNextSheetsAlone) {
   server.setReply({200, "2.0.0", true});
   env.runScene(LogoScene::scene());
   env.stepSeconds(3.1);
   ASSERT_NE(loading(), nullptr);
-  EXPECT_EQ(audioCalls("unloadEffect"), 0);  // the request still holds the screen
+  EXPECT_EQ(audioCalls("unloadEffect " + std::string(kLogoSound)), 1);
+  EXPECT_EQ(eng::SpriteFrameCache::instance().frameByName("Logo_001_b.png"), nullptr);
+  eng::SpriteFrameCache::instance().addSpriteFramesWithFile("login.plist", "login.png");
+  ASSERT_NE(eng::SpriteFrameCache::instance().frameByName("ui_shop_box_pop_001.png"), nullptr);
   server.release();
   deliver();
   EXPECT_NE(loading(), nullptr);
   EXPECT_EQ(audioCalls("unloadEffect " + std::string(kLogoSound)), 1);
+  EXPECT_NE(eng::SpriteFrameCache::instance().frameByName("ui_shop_box_pop_001.png"), nullptr);
 }
 
 // The prompt's answer -> whether the host's update page opens; either answer goes on.
