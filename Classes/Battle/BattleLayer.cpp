@@ -144,19 +144,15 @@ eng::ObjectArray* keepRows(eng::ObjectArray* rows, const char* what) {
 
 void BattleLayer::setStageInfo() {
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
-  spawnRows = keepRows(setup->getStageInfo(setup->getSTAGE_NUMBER()), "setStageInfo");
-  const auto* first = static_cast<const DataStage*>(spawnRows->first());
-  missionType = first ? first->missionType : 0;
-  turnLimit = first ? first->turnLimit : 0;
-  timeLimit = first ? first->timeLimit : 0;
-  rowCount = static_cast<int>(spawnRows->count());
-  kills = 0;
-  bossHp = 0;
-  elapsed = 0;
+  takeSpawnRows(keepRows(setup->getStageInfo(setup->getSTAGE_NUMBER()), "setStageInfo"));
 }
 
 void BattleLayer::setChallengeInfo() {
-  spawnRows = keepRows(DataGameSetup::sharedDataGameSetup()->getInfinityInfo(), "setChallengeInfo");
+  takeSpawnRows(keepRows(DataGameSetup::sharedDataGameSetup()->getInfinityInfo(), "setChallengeInfo"));
+}
+
+void BattleLayer::takeSpawnRows(eng::ObjectArray* rows) {
+  spawnRows = rows;
   const auto* first = static_cast<const DataStage*>(spawnRows->first());
   missionType = first ? first->missionType : 0;
   turnLimit = first ? first->turnLimit : 0;

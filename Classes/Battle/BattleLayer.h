@@ -120,6 +120,8 @@ class BattleLayer : public GameLayer, private MissileObjectDelegate {
   eng::ObjectArray* getSpawnRows() const { return spawnRows.get(); }
 
  private:
+  // Keeps rows as the spawn rows and takes the mission, limits and counters from them.
+  void takeSpawnRows(eng::ObjectArray* rows);
   void onMakeSubMissile(MissileObject* missile, int lane, int row, int kind) override;
   // Json row of monster number n (null outside the table).
   static const Json::Value& enemyRow(int number);
