@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "eng/director.h"
 #include "eng/image/image.h"
+#include "eng/image/png_codec.h"
+#include "eng/scene.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
 #include "support/engine_test.h"
@@ -39,6 +44,35 @@ class GlTest : public EngineTest {
     }
     renderer.reset();
     view.reset();
+  }
+
+  // Writes a PNG of w x h pixels (rows top down) under the resource root, colour by colour.
+  void writePng(const std::string& name, int w, int h, const std::function<eng::Color4B(int, int)>& at) {
+    eng::Image img;
+    img.width = w;
+    img.height = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        eng::Color4B c = at(x, y);
+        img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
+      }
+    env.writeResource(name, *eng::encodePng(img));
+  }
+  // The same from a list of w x h colours.
+  void writePng(const std::string& name, int w, int h, const std::vector<eng::Color4B>& pixels) {
+    writePng(name, w, h, [&](int x, int y) { return pixels[static_cast<std::size_t>(y * w + x)]; });
+  }
+  // Runs a scene holding nodes.
+  eng::Scene* run(std::vector<eng::Node*> nodes) {
+    auto* scene = eng::Scene::create();
+    for (eng::Node* n : nodes) scene->addChild(n);
+    env.runScene(scene);
+    return scene;
+  }
+  // Steps one frame and reads what it drew.
+  eng::Image frame() {
+    env.stepFrames(1);
+    return view->readPixels();
   }
 
   // Pixel at design point p (origin lower-left), as drawn by the last frame.

@@ -25,24 +25,6 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 
 class NodeDrawingTest : public tw::GlTest {
  protected:
-  // Writes a PNG of w x h pixels (rows top down) under the resource root.
-  void writePng(const std::string& name, int w, int h, const std::vector<Color4B>& pixels) {
-    eng::Image img;
-    img.width = w;
-    img.height = h;
-    for (Color4B c : pixels) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
-    env.writeResource(name, *eng::encodePng(img));
-  }
-  eng::Scene* run(std::vector<eng::Node*> nodes) {
-    auto* scene = eng::Scene::create();
-    for (eng::Node* n : nodes) scene->addChild(n);
-    env.runScene(scene);
-    return scene;
-  }
-  eng::Image frame() {
-    env.stepFrames(1);
-    return view->readPixels();
-  }
   // Design-space bounds of the pixels that are not black.
   eng::Rect litBounds(const eng::Image& f) const {
     int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;

@@ -29,27 +29,6 @@ constexpr Color4B kYellow{255, 255, 0, 255};
 
 class ShapeNodesTest : public tw::GlTest {
  protected:
-  void writePng(const std::string& name, int w, int h, const std::function<Color4B(int, int)>& at) {
-    eng::Image img;
-    img.width = w;
-    img.height = h;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        Color4B c = at(x, y);
-        img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
-      }
-    env.writeResource(name, *eng::encodePng(img));
-  }
-  eng::Scene* run(std::vector<eng::Node*> nodes) {
-    auto* scene = eng::Scene::create();
-    for (eng::Node* n : nodes) scene->addChild(n);
-    env.runScene(scene);
-    return scene;
-  }
-  eng::Image frame() {
-    env.stepFrames(1);
-    return view->readPixels();
-  }
   // A progress bar over a white 4 x 4 image, 200 x 200 points round (320, 480).
   eng::ProgressBar* whiteBar() {
     writePng("white.png", 4, 4, [](int, int) { return kWhite; });
