@@ -25,4 +25,4 @@ done
 export TUMBLEWARD_SERVER_URL="http://127.0.0.1:$port"
 export TUMBLEWARD_PICTURE_URL="http://127.0.0.1:$port"
 export TUMBLEWARD_RESOURCES="${TUMBLEWARD_RESOURCES:-$PWD/resources/}"
-build/game/host/tumbleward "$@"
+build/game/desktop/tumbleward "$@"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format
   libjsoncpp-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libgbm-dev

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test suite with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the extra suites of tools/test.d/ (targets that cannot carry
-# those sanitizers: the JVM tests and the ThreadSanitizer builds), then every test with ctest.
+# Installs what is missing, checks the format, builds the test suite with AddressSanitizer and
+# UndefinedBehaviorSanitizer and with warnings as errors, runs the extra suites of tools/test.d/
+# (targets that cannot carry those sanitizers: the JVM tests and the ThreadSanitizer builds), then
+# every test with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+bash tools/format.sh --check
 jobs=$(nproc)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BENCH=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BENCH=ON -DTW_WERROR=ON
 cmake --build build/test -j "$jobs"
 for extra in tools/test.d/*.sh; do
-  [ -e "$extra" ] || continue
   echo "== $extra"
   bash "$extra"
 done

@@ -1,6 +1,6 @@
 #include "eng/audio.h"
 
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 
 namespace eng {
 

@@ -25,7 +25,7 @@
 #include "eng/reset_hooks.h"
 #include "eng/application.h"
 #include "eng/audio.h"
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 #include "eng/renderer.h"
 #include "eng/view.h"
 

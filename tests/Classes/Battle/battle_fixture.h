@@ -18,7 +18,7 @@
 #include "Battle/WallObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 #include "eng/director.h"
 #include "eng/object_array.h"
 #include "eng/scene.h"

@@ -13,7 +13,7 @@
 #include "Puzzle/PuzzleLayer.h"
 #include "Puzzle/PuzzleLayerDelegate.h"
 #include "Puzzle/PuzzlePiece.h"
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 #include "eng/director.h"
 #include "eng/scene.h"
 #include "support/engine_test.h"

@@ -9,7 +9,7 @@
 
 #include "Network/JniAndroid.h"
 #include "eng/audio.h"
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/host/native/native_host_object.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 #include "support/engine_test.h"
 
 namespace {

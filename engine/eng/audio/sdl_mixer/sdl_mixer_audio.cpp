@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 #include "eng/file_utils.h"
 #include "eng/log.h"
 

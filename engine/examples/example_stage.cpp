@@ -1,4 +1,4 @@
-#include "eng/examples/example_stage.h"
+#include "examples/example_stage.h"
 
 #include <cstdio>
 

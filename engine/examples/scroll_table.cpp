@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "eng/examples/example_stage.h"
+#include "examples/example_stage.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/text_label.h"

@@ -12,7 +12,7 @@
 #include "eng/director.h"
 #include "eng/draw_node.h"
 #include "eng/event_dispatcher.h"
-#include "eng/examples/example_stage.h"
+#include "examples/example_stage.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/text_label.h"

@@ -1,4 +1,4 @@
-#include "eng/audio_recorder.h"
+#include "eng/audio/recorder/audio_recorder.h"
 
 namespace eng {
 

@@ -11,7 +11,7 @@
 #include "eng/actions/actions.h"
 #include "eng/director.h"
 #include "eng/draw_node.h"
-#include "eng/examples/example_stage.h"
+#include "examples/example_stage.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/text_label.h"
