@@ -43,8 +43,7 @@ bool parse(int argc, char** argv, Options& options) {
 
 std::string writableFolder() {
   if (const char* dir = std::getenv("TUMBLEWARD_WRITABLE")) return dir;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-    return std::string(data) + "/tumbleward/";
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/tumbleward/";
   if (const char* home = std::getenv("HOME")) return std::string(home) + "/.local/share/tumbleward/";
   return (std::filesystem::current_path() / "tumbleward-data/").string();
 }
@@ -69,8 +68,8 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     AppDelegate app(&platform);
-    code = options.headless ? eng::runHeadless(app, options.frames, options.screenshot)
-                            : eng::runDesktop(app, "My Game");
+    code =
+        options.headless ? eng::runHeadless(app, options.frames, options.screenshot) : eng::runDesktop(app, "My Game");
   }
   // No transfer or call-back outlives the game.
   eng::HttpClient::resetInstance();

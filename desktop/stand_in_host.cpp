@@ -23,9 +23,7 @@ std::string environment(const char* name, const char* fallback) {
   return value && *value ? value : fallback;
 }
 
-std::string text(const HostArgs& args, std::size_t i) {
-  return std::get<std::string>(args.at(i));
-}
+std::string text(const HostArgs& args, std::size_t i) { return std::get<std::string>(args.at(i)); }
 
 // The host methods that only show something on a device; here they leave a log line.
 struct ShownMethod {
@@ -57,8 +55,7 @@ StandInHost::Settings StandInHost::settingsFromEnvironment() {
   return settings;
 }
 
-bool StandInHost::uploadBackup(const std::string& address, const std::string& path,
-                               const std::string& userId) {
+bool StandInHost::uploadBackup(const std::string& address, const std::string& path, const std::string& userId) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     eng::log("stand-in host: no backup file at %s", path.c_str());

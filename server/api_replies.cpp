@@ -10,14 +10,46 @@ namespace gameserver {
 namespace {
 
 constexpr std::array<std::string_view, 40> kCommands = {
-    "checkAuth",         "checkApp",           "requestGamedata",      "updateFriends",        "requestEventdata",
-    "requestStageRank",  "requestChallengeRank", "requestHeart",       "requestMessageList",   "acceptMessage",
-    "requestInviteFriend", "requestHeartFriend", "requestKeyFriend",   "requestKeyState",      "updatePush",
-    "updateGameResult",  "requestGameStart",   "requestUseItem",       "updateUpgradeFence",   "requestBuyItem",
-    "requestBilling",    "updateUpgradePlant", "requestBuySeed",       "requestHarvestPlant",  "requestChallengeStart",
-    "updateChallengeResult", "sendMessage",    "requestInviteReward",  "requestPlantState",    "updatePlantClean",
-    "requestItemCoinState", "requestFenceState", "requestStageState",  "updateTutorialItem",   "updateTutorialPlant",
-    "updateTutorial",    "requestSignOut",     "updateLevelUp",        "requestRestoreData",   "requestDownMypic",
+    "checkAuth",
+    "checkApp",
+    "requestGamedata",
+    "updateFriends",
+    "requestEventdata",
+    "requestStageRank",
+    "requestChallengeRank",
+    "requestHeart",
+    "requestMessageList",
+    "acceptMessage",
+    "requestInviteFriend",
+    "requestHeartFriend",
+    "requestKeyFriend",
+    "requestKeyState",
+    "updatePush",
+    "updateGameResult",
+    "requestGameStart",
+    "requestUseItem",
+    "updateUpgradeFence",
+    "requestBuyItem",
+    "requestBilling",
+    "updateUpgradePlant",
+    "requestBuySeed",
+    "requestHarvestPlant",
+    "requestChallengeStart",
+    "updateChallengeResult",
+    "sendMessage",
+    "requestInviteReward",
+    "requestPlantState",
+    "updatePlantClean",
+    "requestItemCoinState",
+    "requestFenceState",
+    "requestStageState",
+    "updateTutorialItem",
+    "updateTutorialPlant",
+    "updateTutorial",
+    "requestSignOut",
+    "updateLevelUp",
+    "requestRestoreData",
+    "requestDownMypic",
 };
 
 std::string text(const Json::Value& request, const char* key) {
@@ -70,7 +102,8 @@ bool ApiReplies::isCommand(const std::string& command) {
   return false;
 }
 
-Json::Value ApiReplies::dataFor(const std::string& command, const Json::Value& request, const std::string& versionText) {
+Json::Value ApiReplies::dataFor(const std::string& command, const Json::Value& request,
+                                const std::string& versionText) {
   if (command == "checkAuth") {
     Json::Value d(Json::objectValue);
     d["player_status"] = "1";

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     });
     server.wait();
     waiter.join();
-    std::printf("tumbleward-server: stopped after %lld requests\n", static_cast<long long>(server.log().requestCount()));
+    std::printf("tumbleward-server: stopped after %lld requests\n",
+                static_cast<long long>(server.log().requestCount()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tumbleward-server: %s\n", e.what());
     return 1;

@@ -41,12 +41,14 @@ RequestLog::RequestLog(const std::string& path)
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
-    exec("CREATE TABLE IF NOT EXISTS requests (seq INTEGER PRIMARY KEY AUTOINCREMENT, received_at TEXT NOT NULL "
-         "DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ','now')), method TEXT NOT NULL, target TEXT NOT NULL, headers TEXT "
-         "NOT NULL, body BLOB NOT NULL, status INTEGER NOT NULL)");
-    exec("CREATE TABLE IF NOT EXISTS purchases (order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, item TEXT NOT "
-         "NULL, platform TEXT NOT NULL, price TEXT NOT NULL, reports INTEGER NOT NULL DEFAULT 1, received_at TEXT NOT "
-         "NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ','now')))");
+    exec(
+        "CREATE TABLE IF NOT EXISTS requests (seq INTEGER PRIMARY KEY AUTOINCREMENT, received_at TEXT NOT NULL "
+        "DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ','now')), method TEXT NOT NULL, target TEXT NOT NULL, headers TEXT "
+        "NOT NULL, body BLOB NOT NULL, status INTEGER NOT NULL)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS purchases (order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, item TEXT NOT "
+        "NULL, platform TEXT NOT NULL, price TEXT NOT NULL, reports INTEGER NOT NULL DEFAULT 1, received_at TEXT NOT "
+        "NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ','now')))");
     insertRequest_ = prepare("INSERT INTO requests (method, target, headers, body, status) VALUES (?, ?, ?, ?, ?)");
     insertPurchase_ = prepare(
         "INSERT INTO purchases (order_id, user_id, item, platform, price) VALUES (?, ?, ?, ?, ?) "

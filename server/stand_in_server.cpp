@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <json/reader.h>
-
 #include <sys/socket.h>
 
 #include <chrono>
@@ -16,7 +15,9 @@ namespace gameserver {
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 bool endsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;

@@ -76,8 +76,8 @@ eng::Animate* BattleEffect::animate(const char* format, int first, int last, flo
   return eng::Animate::create(eng::Animation::create(std::move(names), delay, loops));
 }
 
-eng::Sprite* BattleEffect::playOnce(eng::Node* parent, int z, float x, float y, float scale,
-                                    const char* format, int first, int last, float seconds) {
+eng::Sprite* BattleEffect::playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format,
+                                    int first, int last, float seconds) {
   eng::Sprite* sprite = eng::Sprite::create();
   sprite->setPosition(x, y);
   sprite->setScale(scale);

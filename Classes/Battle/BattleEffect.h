@@ -32,6 +32,6 @@ class BattleEffect {
   static eng::Animate* animate(const char* format, int first, int last, float seconds, unsigned loops = 1);
   // An empty sprite added to parent at z and position, playing the frames once and then removing
   // itself; returns the sprite.
-  static eng::Sprite* playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format,
-                               int first, int last, float seconds);
+  static eng::Sprite* playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format, int first,
+                               int last, float seconds);
 };

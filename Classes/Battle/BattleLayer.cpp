@@ -26,9 +26,7 @@ constexpr int kBackgroundZ = -849;
 // Stages per background.
 constexpr int kStagesPerBackground = 20;
 
-bool hasFences(int missionType) {
-  return missionType != 3 && missionType != 6 && missionType != 10;
-}
+bool hasFences(int missionType) { return missionType != 3 && missionType != 6 && missionType != 10; }
 
 template <class T>
 T* itemAt(const eng::ObjectArray* list, std::size_t i) {
@@ -78,17 +76,14 @@ BattleLayer::BattleLayer()
       background(nullptr) {}
 
 BattleLayer::~BattleLayer() {
-  for (eng::ObjectArray* list :
-       {missiles.get(), subMissiles.get(), walls.get(), enemies.get(), enemyMissiles.get()})
+  for (eng::ObjectArray* list : {missiles.get(), subMissiles.get(), walls.get(), enemies.get(), enemyMissiles.get()})
     if (list) list->removeAll();
   spawnRows = nullptr;
   removeAllChildren();
   if (s_battleLayer == this) s_battleLayer = nullptr;
 }
 
-bool BattleLayer::init() {
-  return GameLayer::init();
-}
+bool BattleLayer::init() { return GameLayer::init(); }
 
 const Json::Value& BattleLayer::enemyRow(int number) {
   return TableLookup::row(DataGameSetup::sharedDataGameSetup()->enemyData, number - 1);
@@ -175,9 +170,7 @@ void BattleLayer::setObjs() {
   background->setPosition(0, 0);
 }
 
-void BattleLayer::addObjs() {
-  addChild(background, kBackgroundZ);
-}
+void BattleLayer::addObjs() { addChild(background, kBackgroundZ); }
 
 void BattleLayer::drawLanes(int lanes[kLanes]) const {
   std::fill(lanes, lanes + kLanes, -1);
@@ -208,8 +201,7 @@ void BattleLayer::createWall(int level, int lane) {
   // A restored backup can hold any level; the fence is built within the table.
   const int used = std::clamp(level, 1, std::max(levels, 1));
   if (used != level)
-    eng::log("BattleLayer::createWall lane %d level %d is outside the fence table; built as %d", lane, level,
-             used);
+    eng::log("BattleLayer::createWall lane %d level %d is outside the fence table; built as %d", lane, level, used);
   WallObject* wall = WallObject::create(TableLookup::row(table, used - 1));
   wall->setPosition(laneX(lane), kFenceY);
   wall->setPoint(lane, kFenceRow);
@@ -261,8 +253,7 @@ void BattleLayer::createSubMissile(int lane, int row, int kind, int type, bool c
 
 void BattleLayer::onMakeSubMissile(MissileObject*, int lane, int row, int kind) {
   for (int l = std::max(lane - 1, 0); l <= std::min(lane + 1, kLanes - 1); ++l)
-    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kFenceRow); ++r)
-      createSubMissile(l, r, kind, 1, true);
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, kFenceRow); ++r) createSubMissile(l, r, kind, 1, true);
 }
 
 void BattleLayer::createEnemyMissile(int lane, int row, int kind, int size, int attack, DataEnemy* shooter) {
@@ -412,8 +403,7 @@ void BattleLayer::checkMissileItem() {
 }
 
 void BattleLayer::removeMissile() {
-  for (std::size_t i = 0; i < missiles->count(); ++i)
-    itemAt<MissileObject>(missiles.get(), i)->removeFromParent(true);
+  for (std::size_t i = 0; i < missiles->count(); ++i) itemAt<MissileObject>(missiles.get(), i)->removeFromParent(true);
 }
 
 EnemyObject* BattleLayer::getEnemy(int lane, int row) const {

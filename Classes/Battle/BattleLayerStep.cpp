@@ -21,17 +21,13 @@ T* itemAt(const eng::ObjectArray* list, std::size_t i) {
 }
 
 // The object's rectangle: its position (lower-left corner) and content size.
-eng::Rect boxOf(const eng::Node* node) {
-  return eng::Rect(node->position(), node->contentSize());
-}
+eng::Rect boxOf(const eng::Node* node) { return eng::Rect(node->position(), node->contentSize()); }
 
 eng::Vec2 centreOf(const eng::Node* node) {
   return node->position() + eng::Vec2(node->contentSize().width / 2, node->contentSize().height / 2);
 }
 
-bool takesMissiles(int state) {
-  return state >= EnemyObject::kStateStanding && state <= EnemyObject::kStateHit;
-}
+bool takesMissiles(int state) { return state >= EnemyObject::kStateStanding && state <= EnemyObject::kStateHit; }
 }  // namespace
 
 // ---- Missions ----------------------------------------------------------------------------------
@@ -154,8 +150,7 @@ void BattleLayer::hitWithSubMissiles() {
     for (std::size_t e = 0; e < monsterCount; ++e) {
       EnemyObject* monster = itemAt<EnemyObject>(enemies.get(), e);
       const eng::Vec2 foot(monster->positionX() + monster->contentSize().width / 2, monster->positionY());
-      if (takesMissiles(monster->getState()) && box.containsPoint(foot) &&
-          monster->getDataEnemy()->row < kFenceRow) {
+      if (takesMissiles(monster->getState()) && box.containsPoint(foot) && monster->getDataEnemy()->row < kFenceRow) {
         monster->onHit(sub);
         sub->onHit(monster);
       }
@@ -201,8 +196,7 @@ void BattleLayer::stepObjects(float dt) {
   stepList<MissileObject>(missiles.get(), removals.get(), dt,
                           [](MissileObject* m) { return m->getState() == MissileObject::kStateFinished; });
 
-  for (std::size_t i = 0, n = subMissiles->count(); i < n; ++i)
-    itemAt<MissileObject>(subMissiles.get(), i)->update(dt);
+  for (std::size_t i = 0, n = subMissiles->count(); i < n; ++i) itemAt<MissileObject>(subMissiles.get(), i)->update(dt);
   for (std::size_t i = 0; i < subMissiles->count(); ++i)
     itemAt<MissileObject>(subMissiles.get(), i)->removeFromParent(true);
   subMissiles->removeAll();

@@ -22,13 +22,9 @@ bool EnemyMissileObject::init() {
   return true;
 }
 
-void EnemyMissileObject::createObj() {
-  image = eng::Sprite::create();
-}
+void EnemyMissileObject::createObj() { image = eng::Sprite::create(); }
 
-void EnemyMissileObject::addObj() {
-  addChild(image);
-}
+void EnemyMissileObject::addObj() { addChild(image); }
 
 void EnemyMissileObject::setMissile(int shotKind, int shotSize, int attack, DataEnemy* shooter) {
   kind = shotKind;
@@ -63,8 +59,8 @@ void EnemyMissileObject::update(float) {
 void EnemyMissileObject::actionCreating() {
   state = kStateGrowing;
   image->setScale(0.2f);
-  image->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f),
-                                         eng::CallFunc::create([this] { actionCreatingEnd(); })));
+  image->runAction(
+      eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.0f), eng::CallFunc::create([this] { actionCreatingEnd(); })));
 }
 
 void EnemyMissileObject::actionCreatingEnd() {

@@ -22,9 +22,7 @@ constexpr float kRowHeight = 21;
 constexpr float kMoveSeconds = 0.3f;
 }  // namespace
 
-EnemyObject* EnemyObject::create(const Json::Value& row) {
-  return createWithRecord<EnemyObject>(row);
-}
+EnemyObject* EnemyObject::create(const Json::Value& row) { return createWithRecord<EnemyObject>(row); }
 
 EnemyObject::EnemyObject()
     : state(0),
@@ -74,17 +72,11 @@ void EnemyObject::setDataEnemy() {
   data->setWithRow(record);
 }
 
-float EnemyObject::tableHp() const {
-  return static_cast<float>(TableLookup::intOf(record, "DATAENEMY_HP"));
-}
+float EnemyObject::tableHp() const { return static_cast<float>(TableLookup::intOf(record, "DATAENEMY_HP")); }
 
-float EnemyObject::sizeScale() const {
-  return data->size == 1 ? 1.0f : 1.5f;
-}
+float EnemyObject::sizeScale() const { return data->size == 1 ? 1.0f : 1.5f; }
 
-eng::Vec2 EnemyObject::centre() const {
-  return eng::Vec2(contentSize().width / 2, contentSize().height / 2);
-}
+eng::Vec2 EnemyObject::centre() const { return eng::Vec2(contentSize().width / 2, contentSize().height / 2); }
 
 void EnemyObject::createObj() {
   body = eng::Sprite::create();
@@ -151,9 +143,7 @@ eng::Action* EnemyObject::bodyFrames(std::initializer_list<int> frames, float se
   return eng::Animate::create(eng::Animation::create(std::move(names), delay));
 }
 
-void EnemyObject::playEffect(const char* file) {
-  BattleEffect::playEffect(lastEffectId, file);
-}
+void EnemyObject::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }
 
 int EnemyObject::checkFrontObject(int row) {
   const bool tutorial = DataGameSetup::sharedDataGameSetup()->getSTAGE_TUTORIAL();
@@ -194,9 +184,7 @@ void EnemyObject::update(float) {
   displayHpbar();
 }
 
-void EnemyObject::actionCreating() {
-  state = kStateStanding;
-}
+void EnemyObject::actionCreating() { state = kStateStanding; }
 
 void EnemyObject::actionStanding() {
   if (body->getActionByTag(kStandTag)) return;
@@ -217,9 +205,7 @@ void EnemyObject::actionMoving() {
   body->runAction(walk);
 }
 
-void EnemyObject::moveTo(float y) {
-  runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(positionX(), y)));
-}
+void EnemyObject::moveTo(float y) { runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(positionX(), y))); }
 
 void EnemyObject::moveEnemy() {
   if (positionY() < kFenceLineY) {
@@ -247,8 +233,8 @@ void EnemyObject::actionAttacking() {
   state = kStateAttacking;
   body->stopActionByTag(kWalkTag);
   body->runAction(bodyFrames({1, 10, 11, 1}, 0.4f));
-  runAction(eng::Sequence::create(eng::DelayTime::create(0.2f),
-                                  eng::CallFunc::create([this] { actionAttackingEnd(); })));
+  runAction(
+      eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { actionAttackingEnd(); })));
 }
 
 void EnemyObject::actionAttackingEnd() {
@@ -275,13 +261,11 @@ void EnemyObject::actionAttackingEnd() {
 void EnemyObject::actionDie() {
   dying = true;
   body->stopActionByTag(kWalkTag);
-  body->runAction(eng::Sequence::create(bodyFrames({1, 15, 17, 1}, 0.3f),
-                                        eng::CallFunc::create([this] { actionDieEnd(); })));
+  body->runAction(
+      eng::Sequence::create(bodyFrames({1, 15, 17, 1}, 0.3f), eng::CallFunc::create([this] { actionDieEnd(); })));
 }
 
-void EnemyObject::actionDieEnd() {
-  state = kStateGone;
-}
+void EnemyObject::actionDieEnd() { state = kStateGone; }
 
 void EnemyObject::checkPositionY() {
   const float y = positionY();

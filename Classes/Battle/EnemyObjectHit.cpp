@@ -15,11 +15,11 @@ namespace {
 constexpr const char* kBarFullFrame = "game_battle_ui_hpbar_002.png";
 constexpr const char* kBarHurtFrame = "game_battle_ui_hpbar_003.png";
 // Icon of each mark 1..4: the element that then strikes hard.
-const char* const kElementIcon[] = {nullptr, "element_wind_icon.png", "element_fire_icon.png",
-                                    "element_earth_icon.png", "element_water_icon.png"};
+const char* const kElementIcon[] = {nullptr, "element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png",
+                                    "element_water_icon.png"};
 // Missile kind that deals x1.8 on each mark 1..4.
-constexpr int kCriticalKind[] = {0, MissileObject::kKindGreen, MissileObject::kKindRed,
-                                 MissileObject::kKindOrange, MissileObject::kKindBlue};
+constexpr int kCriticalKind[] = {0, MissileObject::kKindGreen, MissileObject::kKindRed, MissileObject::kKindOrange,
+                                 MissileObject::kKindBlue};
 constexpr float kCriticalFactor = 1.8f;
 constexpr int kMarkTurns = 2;
 const eng::Color3B kGrey(128, 128, 128);
@@ -52,8 +52,7 @@ bool EnemyObject::onHit(GameObject* other) {
   state = kStateHit;
   hitMissileTag = missile->tag();
   const int kind = missile->getKind();
-  const float factor =
-      element >= 1 && element <= 4 && kCriticalKind[element] == kind ? kCriticalFactor : 1.0f;
+  const float factor = element >= 1 && element <= 4 && kCriticalKind[element] == kind ? kCriticalFactor : 1.0f;
   data->hp -= missile->getAtk() * factor;
   switch (kind) {
     case MissileObject::kKindRed:
@@ -106,8 +105,7 @@ void EnemyObject::actionCritical() {
   text->setPosition(c.x, c.y);
   text->setScale(1.5f);
   addChild(text);
-  text->runAction(
-      eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 80)), eng::RemoveSelf::create()));
+  text->runAction(eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 80)), eng::RemoveSelf::create()));
 }
 
 void EnemyObject::actionRed() {
@@ -129,8 +127,7 @@ void EnemyObject::actionGreen() {
   elementTurns = kMarkTurns;
   knockBack();
   const eng::Vec2 c = centre();
-  eng::Sprite* wind =
-      BattleEffect::playOnce(this, 0, c.x, c.y, sizeScale() * 1.3f, "wind_%03d.png", 1, 34, 1.0f);
+  eng::Sprite* wind = BattleEffect::playOnce(this, 0, c.x, c.y, sizeScale() * 1.3f, "wind_%03d.png", 1, 34, 1.0f);
   wind->setOpacity(240);
   playEffect("Sound/game_se_puzzle_air_001.mp3");
 }

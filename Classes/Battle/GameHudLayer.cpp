@@ -96,13 +96,10 @@ void GameHudLayer::update(float dt) {
   turnGauge->update(dt);
 }
 
-void GameHudLayer::playEffect(const char* file) {
-  BattleEffect::playEffect(lastEffectId, file);
-}
+void GameHudLayer::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }
 
 void GameHudLayer::playButtonSound() {
-  if (UserData::getInstance()->getisSoundEffect())
-    eng::Audio::instance().playEffect("Sound/game_se_button_001.mp3");
+  if (UserData::getInstance()->getisSoundEffect()) eng::Audio::instance().playEffect("Sound/game_se_button_001.mp3");
 }
 
 void GameHudLayer::showCombo() {
@@ -128,12 +125,10 @@ void GameHudLayer::showAttackText(int firstLane, int lastLane, int kind) {
   const int f = kind >= 1 && kind <= 6 ? kFrameByKind[kind] : 1;
   const int first = static_cast<int>(BattleLayer::laneX(firstLane));
   const int last = static_cast<int>(BattleLayer::laneX(lastLane));
-  eng::Sprite* text =
-      eng::Sprite::createWithSpriteFrameName(BattleEffect::frameName("effect_text_001_%03d.png", f));
+  eng::Sprite* text = eng::Sprite::createWithSpriteFrameName(BattleEffect::frameName("effect_text_001_%03d.png", f));
   text->setPosition(static_cast<float>(first + (last - first) / 2 + 37), 460);
   addChild(text, 0);
-  text->runAction(
-      eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 60)), eng::RemoveSelf::create()));
+  text->runAction(eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(0, 60)), eng::RemoveSelf::create()));
 }
 
 void GameHudLayer::onMissilAction(float x, float y) {

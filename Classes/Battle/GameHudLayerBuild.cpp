@@ -55,8 +55,7 @@ void GameHudLayer::setObjs() {
 
   scoreGauge->setPosition(596, 476);
   scoreGauge->setContentSize(eng::Size(41, 467));
-  scoreGauge->setAchiveScore(setup->getACHIEVE1_SCORE(), setup->getACHIEVE2_SCORE(),
-                             setup->getACHIEVE3_SCORE());
+  scoreGauge->setAchiveScore(setup->getACHIEVE1_SCORE(), setup->getACHIEVE2_SCORE(), setup->getACHIEVE3_SCORE());
   scoreGauge->setCurrentScore(0);
 
   turnGauge->setPosition(4, 476);
@@ -146,16 +145,13 @@ void GameHudLayer::actionWind() {
   addChild(effect, 0);
   const float top = eng::Director::instance().visibleSize().height;
   effect->runAction(eng::ScaleTo::create(1.5f, 1.0f));
-  effect->runAction(
-      eng::Sequence::create(eng::MoveTo::create(1.5f, eng::Vec2(0, top)), eng::RemoveSelf::create()));
+  effect->runAction(eng::Sequence::create(eng::MoveTo::create(1.5f, eng::Vec2(0, top)), eng::RemoveSelf::create()));
   playEffect("Sound/game_se_puzzle_air_001.mp3");
 }
 
 // ---- Shared helpers ----------------------------------------------------------------------------
 
-GameScene* GameHudLayer::scene() const {
-  return dynamic_cast<GameScene*>(parentScene);
-}
+GameScene* GameHudLayer::scene() const { return dynamic_cast<GameScene*>(parentScene); }
 
 void GameHudLayer::pauseBattle(bool pause) {
   if (GameScene* battle = scene()) battle->setPause(pause);

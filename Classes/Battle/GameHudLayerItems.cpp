@@ -29,9 +29,7 @@ constexpr int kLanes = 7;
 constexpr int kNoItemMessage[] = {59, 60, 61, 62};
 constexpr int kNoRepairMessage = 66;
 
-eng::Sprite* frame(const char* name) {
-  return eng::Sprite::createWithSpriteFrameName(name);
-}
+eng::Sprite* frame(const char* name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
 // The fence of a lane on the battlefield, or null (no battlefield, a mission without fences).
 WallObject* fenceOf(int lane) {
@@ -72,8 +70,7 @@ void GameHudLayer::createItemPopup() {
     icons[i]->setPosition(kPlaces[i].iconCorner);
   }
   auto button = [](GameHudLayer* self, void (GameHudLayer::*handler)(eng::Object*)) {
-    return MyMenuItemSprite::create(frame("UI_battle_item_001.png"), frame("UI_battle_item_001.png"), self,
-                                    handler);
+    return MyMenuItemSprite::create(frame("UI_battle_item_001.png"), frame("UI_battle_item_001.png"), self, handler);
   };
   repairButton = button(this, &GameHudLayer::onRepair);
   rocketButton = button(this, &GameHudLayer::onRocket);
@@ -88,8 +85,8 @@ void GameHudLayer::createItemPopup() {
 
   eng::TextLabel** labels[] = {&repairCount, &rocketCount, &windCount, &rouletteCount};
   for (int i = 0; i < 4; ++i) {
-    eng::TextLabel* label = eng::TextLabel::create("", "font.ttf", 18, eng::Size(23, 20),
-                                                   eng::TextHAlignment::Right, eng::TextVAlignment::Top);
+    eng::TextLabel* label = eng::TextLabel::create("", "font.ttf", 18, eng::Size(23, 20), eng::TextHAlignment::Right,
+                                                   eng::TextVAlignment::Top);
     label->setTextColor(eng::Color4B(65, 40, 23, 255));
     label->setAnchorPoint(eng::Vec2(0, 0));
     label->setPosition(kPlaces[i].label);
@@ -240,9 +237,9 @@ void GameHudLayer::createItemRepairPopup() {
   closeItemRepairPopup();
   std::vector<eng::MenuItem*> items;
   for (int lane = 0; lane < kLanes; ++lane) {
-    eng::MenuItemSprite* item = eng::MenuItemSprite::create(
-        frame("battle_effect_repair_000.png"), frame("battle_effect_repair_000.png"),
-        [this](eng::Object* sender) { onRepairItem(sender); });
+    eng::MenuItemSprite* item =
+        eng::MenuItemSprite::create(frame("battle_effect_repair_000.png"), frame("battle_effect_repair_000.png"),
+                                    [this](eng::Object* sender) { onRepairItem(sender); });
     item->setAnchorPoint(eng::Vec2(0, 0));
     item->setPosition(BattleLayer::laneX(lane) - 5, kFenceY);
     item->setTag(lane);
@@ -266,12 +263,11 @@ void GameHudLayer::createItemRocketPopup() {
   std::vector<eng::MenuItem*> items;
   for (int lane = 0; lane < kLanes; ++lane) {
     eng::Sprite* normal = frame("item_line_select_001.png");
-    eng::Animation* blink =
-        eng::Animation::create(BattleEffect::frameNames("item_line_select_%03d.png", 2, 5), 0.2f);
+    eng::Animation* blink = eng::Animation::create(BattleEffect::frameNames("item_line_select_%03d.png", 2, 5), 0.2f);
     blink->setRestoreOriginalFrame(true);
     normal->runAction(eng::RepeatForever::create(eng::Animate::create(blink)));
-    eng::MenuItemSprite* item = eng::MenuItemSprite::create(
-        normal, frame("item_line_select_001.png"), [this](eng::Object* sender) { onRocketItem(sender); });
+    eng::MenuItemSprite* item = eng::MenuItemSprite::create(normal, frame("item_line_select_001.png"),
+                                                            [this](eng::Object* sender) { onRocketItem(sender); });
     item->setAnchorPoint(eng::Vec2(0, 0));
     item->setPosition(BattleLayer::laneX(lane) + 25, kFenceY);
     item->setTag(lane);

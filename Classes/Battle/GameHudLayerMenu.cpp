@@ -21,9 +21,7 @@
 #include "eng/sprite.h"
 
 namespace {
-eng::Sprite* frame(const char* name) {
-  return eng::Sprite::createWithSpriteFrameName(name);
-}
+eng::Sprite* frame(const char* name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
 // One face of a switch: no call-back, no breathing.
 MyMenuItemSprite* face(const char* normal, const char* pressed) {
@@ -49,8 +47,8 @@ void GameHudLayer::createMenuPopup() {
                                             [this](eng::Object* sender) { onSound(sender); });
   soundToggle->setAnchorPoint(eng::Vec2(0, 0));
   soundToggle->setPosition(58, 144);
-  mainButton = MyMenuItemSprite::create(frame("UI_battle_manu_007.png"), frame("UI_battle_manu_008.png"),
-                                        this, &GameHudLayer::onMain);
+  mainButton = MyMenuItemSprite::create(frame("UI_battle_manu_007.png"), frame("UI_battle_manu_008.png"), this,
+                                        &GameHudLayer::onMain);
   mainButton->setPositionCenter(eng::Vec2(58, 40));
   settingsMenu = eng::Menu::create({musicToggle, soundToggle, mainButton});
   settingsMenu->setPosition(0, 0);

@@ -38,22 +38,14 @@ bool GameObject::init() {
   return true;
 }
 
-void GameObject::setInitData(Json::Value value) {
-  record = std::move(value);
-}
+void GameObject::setInitData(Json::Value value) { record = std::move(value); }
 void GameObject::onTime(float) {}
-void GameObject::setType(int value) {
-  type = value;
-}
-int GameObject::getType() {
-  return type;
-}
+void GameObject::setType(int value) { type = value; }
+int GameObject::getType() { return type; }
 void GameObject::startAction() {}
 void GameObject::nextAction() {}
 void GameObject::setDelegate(GameObjectDelegate*) {}
-bool GameObject::onHit(GameObject*) {
-  return false;
-}
+bool GameObject::onHit(GameObject*) { return false; }
 void GameObject::touchesBegan(const std::vector<eng::Touch*>&) {}
 void GameObject::touchesMoved(const std::vector<eng::Touch*>&) {}
 void GameObject::touchesEnded(const std::vector<eng::Touch*>&) {}

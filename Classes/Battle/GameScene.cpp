@@ -93,13 +93,9 @@ bool GameScene::init() {
 
 // ---- Set-up ------------------------------------------------------------------------------------
 
-void GameScene::restartGame() {
-  setUp(false);
-}
+void GameScene::restartGame() { setUp(false); }
 
-void GameScene::setInfiniteMode() {
-  setUp(true);
-}
+void GameScene::setInfiniteMode() { setUp(true); }
 
 void GameScene::setUp(bool infinity) {
   playing = false;
@@ -184,16 +180,13 @@ void GameScene::addObject() {
 
 // ---- Start sequence and per-frame step ---------------------------------------------------------
 
-void GameScene::playEffect(const char* file) {
-  BattleEffect::playEffect(lastEffectId, file);
-}
+void GameScene::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }
 
 void GameScene::runText(eng::Sprite* text, float slide, float wait, void (GameScene::*then)()) {
   // A scene that has not been set up has no texts.
   if (!text) return;
   const float width = text->contentSize().width;
-  text->runAction(eng::Sequence::create(eng::MoveTo::create(slide, eng::Vec2(0, 0)),
-                                        eng::DelayTime::create(wait),
+  text->runAction(eng::Sequence::create(eng::MoveTo::create(slide, eng::Vec2(0, 0)), eng::DelayTime::create(wait),
                                         eng::MoveTo::create(slide, eng::Vec2(width, 0)),
                                         eng::CallFunc::create([this, then] { (this->*then)(); })));
 }
@@ -296,17 +289,16 @@ void GameScene::readyRocket(int lane) {
   const float width = rocketBanner->contentSize().width;
   rocketBanner->setPosition(-width, 0);
   // Each banner run carries its own lane: two rockets in quick succession go up their own lanes.
-  rocketBanner->runAction(eng::Sequence::create(eng::MoveTo::create(0.2f, eng::Vec2(0, 0)),
-                                                eng::DelayTime::create(0.6f),
-                                                eng::MoveTo::create(0.2f, eng::Vec2(width, 0)),
-                                                eng::CallFunc::create([this, lane] { fireRocket(lane); })));
+  rocketBanner->runAction(eng::Sequence::create(
+      eng::MoveTo::create(0.2f, eng::Vec2(0, 0)), eng::DelayTime::create(0.6f),
+      eng::MoveTo::create(0.2f, eng::Vec2(width, 0)), eng::CallFunc::create([this, lane] { fireRocket(lane); })));
   if (lastEffectId != 0) eng::Audio::instance().stopEffect(lastEffectId);
 }
 
 void GameScene::fireRocket(int lane) {
-  runAction(eng::Repeat::create(eng::Sequence::create(eng::MoveBy::create(0.05f, eng::Vec2(3, 0)),
-                                                      eng::MoveBy::create(0.05f, eng::Vec2(-3, 0))),
-                                12));
+  runAction(eng::Repeat::create(
+      eng::Sequence::create(eng::MoveBy::create(0.05f, eng::Vec2(3, 0)), eng::MoveBy::create(0.05f, eng::Vec2(-3, 0))),
+      12));
   const eng::Size visible = eng::Director::instance().visibleSize();
   const float x = BattleLayer::laneX(lane);
   const float height = visible.height - kFenceY;
@@ -336,26 +328,21 @@ void GameScene::endBattle(bool result, bool infinity) {
   playEffect(clear ? "Sound/battle_se_clear_001.mp3" : "Sound/battle_se_fail_001.mp3");
 }
 
-void GameScene::onGameEnd(bool result) {
-  endBattle(result, false);
-}
+void GameScene::onGameEnd(bool result) { endBattle(result, false); }
 
-void GameScene::onInfinityEnd(bool result) {
-  endBattle(result, true);
-}
+void GameScene::onInfinityEnd(bool result) { endBattle(result, true); }
 
 void GameScene::onHeartAction() {
-  if (UserData::getInstance()->getisSoundEffect())
-    eng::Audio::instance().playEffect("Sound/game_se_heart_001.mp3");
+  if (UserData::getInstance()->getisSoundEffect()) eng::Audio::instance().playEffect("Sound/game_se_heart_001.mp3");
   eng::Sprite* heart = eng::Sprite::createWithSpriteFrameName("heart_effect_005.png");
   heart->setPosition(320, eng::Director::instance().visibleSize().height / 2 + 100);
   heart->setVisible(true);
   addChild(heart, kHeartZ);
-  heart->runAction(eng::Sequence::create(
-      {eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f), eng::ScaleTo::create(0.2f, 1.5f),
-       eng::ScaleTo::create(0.2f, 1.0f), BattleEffect::animate("heart_effect_%03d.png", 5, 8, 0.4f),
-       eng::MoveBy::create(0.2f, eng::Vec2(0, 20)), eng::CallFunc::create([this] { gameOver(); }),
-       eng::RemoveSelf::create()}));
+  heart->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f),
+                                          eng::ScaleTo::create(0.2f, 1.5f), eng::ScaleTo::create(0.2f, 1.0f),
+                                          BattleEffect::animate("heart_effect_%03d.png", 5, 8, 0.4f),
+                                          eng::MoveBy::create(0.2f, eng::Vec2(0, 20)),
+                                          eng::CallFunc::create([this] { gameOver(); }), eng::RemoveSelf::create()}));
 }
 
 void GameScene::gameOver() {

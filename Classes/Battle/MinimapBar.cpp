@@ -23,9 +23,7 @@ MinimapBar* MinimapBar::create() {
 MinimapBar::MinimapBar()
     : stageData(nullptr), maxTurn(0), currentTurn(0), pixelsPerTurn(0), back(nullptr), iconsMade(false) {}
 
-MinimapBar::~MinimapBar() {
-  dropIcons();
-}
+MinimapBar::~MinimapBar() { dropIcons(); }
 
 bool MinimapBar::init() {
   if (!eng::ColorLayer::init()) return false;
@@ -61,8 +59,7 @@ void MinimapBar::showEnemy() {
     if (!row || row->spawnTurn <= currentTurn) continue;
     int monsterClass = 0;
     const int index = row->monsterNo - 1;
-    if (monsters.isArray() && index >= 0 && index < static_cast<int>(monsters.size()) &&
-        monsters[index].isObject())
+    if (monsters.isArray() && index >= 0 && index < static_cast<int>(monsters.size()) && monsters[index].isObject())
       monsterClass = monsters[index].get("DATAENEMY_CLASS", 0).asInt();
     eng::Sprite* icon = makeEnemyIcon(monsterClass, i + 1 == n);
     icon->setPosition(contentSize().width / 2 + 8, iconY(row->spawnTurn));
@@ -73,8 +70,8 @@ void MinimapBar::showEnemy() {
 
 eng::Sprite* MinimapBar::makeEnemyIcon(int, bool last) {
   // Every class shares the two frames.
-  eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(last ? "m_game_battle_lbar_003.png"
-                                                                  : "m_game_battle_lbar_002.png");
+  eng::Sprite* icon =
+      eng::Sprite::createWithSpriteFrameName(last ? "m_game_battle_lbar_003.png" : "m_game_battle_lbar_002.png");
   icon->setAnchorPoint(eng::Vec2(0.5f, 1));
   return icon;
 }

@@ -27,13 +27,10 @@ const ParticleFiles kParticles[] = {
     {{nullptr, nullptr}, {nullptr, nullptr}},
     {{"particle/RED.plist", "particle/RED_2.plist"}, {"particle/REDS.plist", "particle/REDS_2.plist"}},
     {{"particle/BLUE.plist", "particle/BLUE_2.plist"}, {"particle/BLUES.plist", "particle/BLUES_2.plist"}},
-    {{"particle/GREEN.plist", "particle/GREEN_2.plist"},
-     {"particle/GREENS.plist", "particle/GREENS_2.plist"}},
-    {{"particle/ORANGE.plist", "particle/ORANGE_2.plist"},
-     {"particle/ORANGES.plist", "particle/ORANGES_2.plist"}},
+    {{"particle/GREEN.plist", "particle/GREEN_2.plist"}, {"particle/GREENS.plist", "particle/GREENS_2.plist"}},
+    {{"particle/ORANGE.plist", "particle/ORANGE_2.plist"}, {"particle/ORANGES.plist", "particle/ORANGES_2.plist"}},
     {{nullptr, nullptr}, {nullptr, nullptr}},
-    {{"particle/BLACK.plist", "particle/BLACK_2.plist"},
-     {"particle/BLACKS.plist", "particle/BLACKS_2.plist"}},
+    {{"particle/BLACK.plist", "particle/BLACK_2.plist"}, {"particle/BLACKS.plist", "particle/BLACKS_2.plist"}},
 };
 constexpr int kParticleZ = 2;
 constexpr int kParticleCapacity = 500;
@@ -48,9 +45,7 @@ const char* const kTrailFormat[] = {nullptr,
                                     "puzzle_black_%03d.png"};
 }  // namespace
 
-MissileObject* MissileObject::create(const Json::Value& record) {
-  return createWithRecord<MissileObject>(record);
-}
+MissileObject* MissileObject::create(const Json::Value& record) { return createWithRecord<MissileObject>(record); }
 
 MissileObject::MissileObject()
     : delegate(nullptr),
@@ -76,13 +71,9 @@ bool MissileObject::init() {
   return true;
 }
 
-void MissileObject::createObj() {
-  image = eng::Sprite::create();
-}
+void MissileObject::createObj() { image = eng::Sprite::create(); }
 
-void MissileObject::addObj() {
-  addChild(image);
-}
+void MissileObject::addObj() { addChild(image); }
 
 void MissileObject::setMissile(int missileKind, int missileTypeValue) {
   kind = missileKind;
@@ -110,8 +101,7 @@ void MissileObject::setImg() {
   setContentSize(eng::Size(side, side));
   if (kind >= kKindRed && kind <= kKindBlack) {
     char frame[64];
-    std::snprintf(frame, sizeof frame, "game_puzzle_ani_%03d_%03d.png", kind,
-                  missileType == kTypeSquare ? 14 : 6);
+    std::snprintf(frame, sizeof frame, "game_puzzle_ani_%03d_%03d.png", kind, missileType == kTypeSquare ? 14 : 6);
     image->setSpriteFrame(frame);
     image->setPosition(image->contentSize().width / 2, image->contentSize().height / 2);
     eng::log("MissileObject::setImg() == MISSILE_KIND_RANDOM  ||||  %s", frame);
@@ -125,9 +115,7 @@ void MissileObject::setImg() {
   }
 }
 
-bool MissileObject::flies() const {
-  return (kind >= kKindRed && kind <= kKindBlack) || kind == kKindRocket;
-}
+bool MissileObject::flies() const { return (kind >= kKindRed && kind <= kKindBlack) || kind == kKindRocket; }
 
 void MissileObject::update(float) {
   if (state == kStateCreated)
@@ -145,8 +133,8 @@ void MissileObject::finish() {
 void MissileObject::actionCreating() {
   state = kStateGrowing;
   image->setScale(0.5f);
-  image->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.0f),
-                                         eng::CallFunc::create([this] { actionCreatingEnd(); })));
+  image->runAction(
+      eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.0f), eng::CallFunc::create([this] { actionCreatingEnd(); })));
 }
 
 void MissileObject::actionCreatingEnd() {
@@ -160,15 +148,13 @@ void MissileObject::moveMissile() {
   }
   if (getActionByTag(kMoveTag)) return;
   actionEffect();
-  eng::Action* flight = eng::Sequence::create(eng::MoveBy::create(1.1f, eng::Vec2(0, 960)),
-                                              eng::CallFunc::create([this] { moveEnd(); }));
+  eng::Action* flight =
+      eng::Sequence::create(eng::MoveBy::create(1.1f, eng::Vec2(0, 960)), eng::CallFunc::create([this] { moveEnd(); }));
   flight->setTag(kMoveTag);
   runAction(flight);
 }
 
-void MissileObject::moveEnd() {
-  state = kStateFinished;
-}
+void MissileObject::moveEnd() { state = kStateFinished; }
 
 void MissileObject::actionEffect() {
   const eng::Vec2 centre = image->position();
@@ -179,8 +165,8 @@ void MissileObject::actionEffect() {
     trail->setScale(square ? 2.6f : 1.3f);
     trail->setPosition(centre.x, centre.y - (square ? 120 : 60));
     addChild(trail, -1);
-    trail->runAction(eng::Sequence::create(BattleEffect::animate(kTrailFormat[kind], 1, 18, 0.7f, 2),
-                                           eng::RemoveSelf::create()));
+    trail->runAction(
+        eng::Sequence::create(BattleEffect::animate(kTrailFormat[kind], 1, 18, 0.7f, 2), eng::RemoveSelf::create()));
   } else if (kind == kKindRocket) {
     auto* loop = eng::Animation::create({"battle_effect_roket_003.png", "battle_effect_roket_002.png"}, 0.1f);
     image->runAction(eng::RepeatForever::create(eng::Animate::create(loop)));
@@ -188,8 +174,8 @@ void MissileObject::actionEffect() {
     trail->setScale(1.3f);
     trail->setPosition(centre.x, centre.y - 80);
     addChild(trail, 1);
-    trail->runAction(eng::Sequence::create(BattleEffect::animate("missile_%03d.png", 1, 21, 0.3f, 5),
-                                           eng::RemoveSelf::create()));
+    trail->runAction(
+        eng::Sequence::create(BattleEffect::animate("missile_%03d.png", 1, 21, 0.3f, 5), eng::RemoveSelf::create()));
   }
   const int particleKind = kind == kKindRocket ? kKindRed : kind;
   if (particleKind < kKindRed || particleKind > kKindBlack) return;
@@ -199,8 +185,7 @@ void MissileObject::actionEffect() {
     eng::ParticleSystem* system = eng::ParticleSystem::create(file);
     if (!system) continue;
     system->setPosition(centre);
-    eng::ParticleBatchNode* batch =
-        eng::ParticleBatchNode::createWithTexture(system->texture(), kParticleCapacity);
+    eng::ParticleBatchNode* batch = eng::ParticleBatchNode::createWithTexture(system->texture(), kParticleCapacity);
     batch->addChild(system);
     addChild(batch, kParticleZ);
   }
@@ -218,8 +203,7 @@ bool MissileObject::onHit(GameObject* target) {
     auto* monster = dynamic_cast<EnemyObject*>(target);
     if (monster) {
       const DataEnemy* data = monster->getDataEnemy();
-      delegate->onMakeSubMissile(this, data->lane, data->row,
-                                 kind == kKindPurple ? kKindPurpleSub : kKindBlackSub);
+      delegate->onMakeSubMissile(this, data->lane, data->row, kind == kKindPurple ? kKindPurpleSub : kKindBlackSub);
     }
   }
   return true;

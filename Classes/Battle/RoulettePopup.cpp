@@ -12,9 +12,7 @@
 #include "eng/sprite.h"
 
 namespace {
-eng::Sprite* frame(const char* name) {
-  return eng::Sprite::createWithSpriteFrameName(name);
-}
+eng::Sprite* frame(const char* name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
 // A node placed by its lower-left corner (centre anchor kept).
 void placeByCorner(eng::Node* node, float x, float y) {
@@ -46,9 +44,9 @@ bool RoulettePopup::init() {
   wheel = frame("battle_effect_roulette_002.png");
   closeButton = MyMenuItemSprite::create(frame("ui_button_close_001.png"), frame("ui_button_close_002.png"),
                                          frame("ui_button_close_002.png"), this, &RoulettePopup::onClose);
-  stopButton = MyMenuItemSprite::create(
-      frame("battle_effect_roulette_004.png"), frame("battle_effect_roulette_005.png"),
-      frame("battle_effect_roulette_005.png"), this, &RoulettePopup::onStop);
+  stopButton =
+      MyMenuItemSprite::create(frame("battle_effect_roulette_004.png"), frame("battle_effect_roulette_005.png"),
+                               frame("battle_effect_roulette_005.png"), this, &RoulettePopup::onStop);
   menu = eng::Menu::create({closeButton, stopButton});
   menu->setPosition(0, 0);
   placeByCorner(board, 45, 196);
@@ -105,9 +103,8 @@ void RoulettePopup::onStop(eng::Object*) {
 
 void RoulettePopup::actionRouletteStop() {
   wheel->stopAllActions();
-  wheel->runAction(
-      eng::Sequence::create(eng::EaseExponentialOut::create(eng::RotateBy::create(kRunOutSeconds, 360)),
-                            eng::CallFunc::create([this] { actionRouletteStopEnd(); })));
+  wheel->runAction(eng::Sequence::create(eng::EaseExponentialOut::create(eng::RotateBy::create(kRunOutSeconds, 360)),
+                                         eng::CallFunc::create([this] { actionRouletteStopEnd(); })));
   eng::Audio& audio = eng::Audio::instance();
   audio.stopAllEffects();
   if (UserData::getInstance()->getisSoundEffect()) audio.playEffect("Sound/battle_se_roulette_002.mp3");
@@ -116,13 +113,10 @@ void RoulettePopup::actionRouletteStop() {
 void RoulettePopup::actionRouletteStopEnd() {
   const int angle = static_cast<int>(wheel->rotation()) % 360;
   if (GameScene* scene = GameScene::sharedScene()) scene->setChangeKindAll(kindForAngle(angle));
-  runAction(
-      eng::Sequence::create(std::vector<eng::Action*>{eng::CallFunc::create([this] { actionClose(); })}));
+  runAction(eng::Sequence::create(std::vector<eng::Action*>{eng::CallFunc::create([this] { actionClose(); })}));
 }
 
-void RoulettePopup::actionClose() {
-  onClose(nullptr);
-}
+void RoulettePopup::actionClose() { onClose(nullptr); }
 
 void RoulettePopup::onClose(eng::Object*) {
   UiSound::playButton();

@@ -9,9 +9,7 @@
 #include "eng/progress_bar.h"
 #include "eng/sprite.h"
 
-WallObject* WallObject::create(const Json::Value& row) {
-  return createWithRecord<WallObject>(row);
-}
+WallObject* WallObject::create(const Json::Value& row) { return createWithRecord<WallObject>(row); }
 
 WallObject::WallObject()
     : state(kStateNew), lastHitTag(-1), pictureIndex(1), body(nullptr), hpBarBack(nullptr), hpBar(nullptr) {}
@@ -30,9 +28,7 @@ bool WallObject::init() {
   return true;
 }
 
-float WallObject::maxHp() const {
-  return static_cast<float>(TableLookup::intOf(record, "DATAFENCE_HP"));
-}
+float WallObject::maxHp() const { return static_cast<float>(TableLookup::intOf(record, "DATAFENCE_HP")); }
 
 void WallObject::createObj() {
   body = eng::Sprite::create();
@@ -116,18 +112,14 @@ void WallObject::onHeal(MissileObject* missile) {
   if (!data || data->hp == 0) return;
   const float full = maxHp();
   const int type = missile ? missile->getType() : 0;
-  float heal = type == MissileObject::kTypeCell     ? 0.15f * full
-               : type == MissileObject::kTypeSquare ? 0.3f * full
-                                                    : 0;
+  float heal = type == MissileObject::kTypeCell ? 0.15f * full : type == MissileObject::kTypeSquare ? 0.3f * full : 0;
   if (data->hp + heal >= full) heal = full - data->hp;
   BattleEffect::addScore(BattleEffect::cutToInt32(heal));
   data->hp += heal;
   actionHeal();
 }
 
-bool WallObject::isRepairNeed() const {
-  return data && data->hp != maxHp();
-}
+bool WallObject::isRepairNeed() const { return data && data->hp != maxHp(); }
 
 void WallObject::setItemReapair() {
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
@@ -149,13 +141,13 @@ void WallObject::displayHpbar() {
 }
 
 void WallObject::actionHit() {
-  eng::Sprite* spark = BattleEffect::playOnce(this, 0, contentSize().width / 2, contentSize().height / 2,
-                                              0.8f, "fence_%03d.png", 1, 12, 0.3f);
+  eng::Sprite* spark = BattleEffect::playOnce(this, 0, contentSize().width / 2, contentSize().height / 2, 0.8f,
+                                              "fence_%03d.png", 1, 12, 0.3f);
   (void)spark;
 }
 
 void WallObject::actionHeal() {
   BattleEffect::playEffect(lastEffectId, "Sound/game_se_puzzle_light_001.mp3");
-  BattleEffect::playOnce(this, 0, contentSize().width / 2, contentSize().height / 2, 1.0f,
-                         "heal_002_%03d.png", 1, 25, 1.0f);
+  BattleEffect::playOnce(this, 0, contentSize().width / 2, contentSize().height / 2, 1.0f, "heal_002_%03d.png", 1, 25,
+                         1.0f);
 }

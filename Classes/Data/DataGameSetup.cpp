@@ -133,25 +133,15 @@ bool DataGameSetup::loadTable(const char* path, const char* loader, Json::Value&
   return true;
 }
 
-bool DataGameSetup::onLoadData() {
-  return loadTable("Data/data_stage.json", "onLoadData", stageData);
-}
+bool DataGameSetup::onLoadData() { return loadTable("Data/data_stage.json", "onLoadData", stageData); }
 
-bool DataGameSetup::onLoadEnemyData() {
-  return loadTable("Data/data_monster.json", "onLoadEnemyData", enemyData);
-}
+bool DataGameSetup::onLoadEnemyData() { return loadTable("Data/data_monster.json", "onLoadEnemyData", enemyData); }
 
-bool DataGameSetup::onLoadFenceData() {
-  return loadTable("Data/data_fence.json", "onLoadFenceData", fenceData);
-}
+bool DataGameSetup::onLoadFenceData() { return loadTable("Data/data_fence.json", "onLoadFenceData", fenceData); }
 
-bool DataGameSetup::onLoadAtkData() {
-  return loadTable("Data/data_atk.json", "onLoadAtkData", atkData);
-}
+bool DataGameSetup::onLoadAtkData() { return loadTable("Data/data_atk.json", "onLoadAtkData", atkData); }
 
-bool DataGameSetup::onLoadStringData() {
-  return loadTable("Data/data_string.json", "onLoadStringData", stringData);
-}
+bool DataGameSetup::onLoadStringData() { return loadTable("Data/data_string.json", "onLoadStringData", stringData); }
 
 bool DataGameSetup::onLoadInfinityData() {
   return loadTable("Data/data_infinity.json", "onLoadInfinityData", infinityData);

@@ -25,9 +25,7 @@ DeviceDate* DeviceDate::getInstance() {
   return s_deviceDate;
 }
 
-void DeviceDate::setTimeSource(std::function<std::time_t()> source) {
-  s_timeSource = std::move(source);
-}
+void DeviceDate::setTimeSource(std::function<std::time_t()> source) { s_timeSource = std::move(source); }
 
 std::int32_t DeviceDate::makeStamp(std::time_t t) {
   std::tm fields{};

@@ -10,8 +10,7 @@ const Json::Value& nullValue() {
 }  // namespace
 
 const Json::Value& TableLookup::row(const Json::Value& table, int index) {
-  if (!table.isArray() || index < 0 || static_cast<Json::ArrayIndex>(index) >= table.size())
-    return nullValue();
+  if (!table.isArray() || index < 0 || static_cast<Json::ArrayIndex>(index) >= table.size()) return nullValue();
   return table[static_cast<Json::ArrayIndex>(index)];
 }
 
@@ -25,8 +24,7 @@ int TableLookup::toInt(const Json::Value& value, int defaultValue) {
   if (value.isInt()) return value.asInt();
   if (value.isDouble()) {
     double d = value.asDouble();
-    if (d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0)
-      return static_cast<int>(d);
+    if (d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0) return static_cast<int>(d);
   }
   return defaultValue;
 }

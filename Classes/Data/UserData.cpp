@@ -19,9 +19,7 @@ UserData* UserData::m_spUserData = nullptr;
 
 namespace {
 
-bool inRange(int index, int size) {
-  return index >= 0 && index < size;
-}
+bool inRange(int index, int size) { return index >= 0 && index < size; }
 
 // Reports a caller's index outside its table once per call; the value is then neither read nor kept.
 bool checkIndex(const char* operation, int index, int size) {
@@ -30,9 +28,7 @@ bool checkIndex(const char* operation, int index, int size) {
   return false;
 }
 
-eng::Text* copyText(const eng::Text* text) {
-  return new eng::Text(text ? text->str() : std::string());
-}
+eng::Text* copyText(const eng::Text* text) { return new eng::Text(text ? text->str() : std::string()); }
 
 // Experience walk: level 1 needs 407; each further level L needs L^3.4 + 400.5 truncated, where
 // 3.4 is the single-precision constant widened to double.
@@ -119,10 +115,8 @@ bool UserData::init() {
   gamemode = Store::_getIntegerForKey(K::GAMEMODE, 0);
   level = Store::_getIntegerForKey(K::LEVEL, 1);
   exp = Store::_getLongForKey(K::EXP, 0);
-  for (int i = 0; i < kGates; ++i)
-    keyCount[i] = Store::_getIntegerForKey(K::indexed(K::KEYCOUNT, i).c_str(), 0);
-  for (int i = 0; i < kGates; ++i)
-    keyMission[i] = Store::_getBoolForKey(K::indexed(K::KEYMISSION, i).c_str(), false);
+  for (int i = 0; i < kGates; ++i) keyCount[i] = Store::_getIntegerForKey(K::indexed(K::KEYCOUNT, i).c_str(), 0);
+  for (int i = 0; i < kGates; ++i) keyMission[i] = Store::_getBoolForKey(K::indexed(K::KEYMISSION, i).c_str(), false);
   lastStage = Store::_getIntegerForKey(K::indexed(K::LASTSTAGE, modeIndex()).c_str(), -1);
   for (int s = 0; s < kStages; ++s) {
     for (int m = 0; m < kModes; ++m) {
@@ -142,8 +136,7 @@ bool UserData::init() {
   oldWeek = Store::_getIntegerForKey(K::OLDWEEK, -1);
   missionType = Store::_getIntegerForKey(K::MISSION_TYPE, -1);
   missionStage = Store::_getIntegerForKey(K::MISSION_STAGE, -1);
-  for (int i = 0; i < kLanes; ++i)
-    wallLevel[i] = Store::_getIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), 1);
+  for (int i = 0; i < kLanes; ++i) wallLevel[i] = Store::_getIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), 1);
   settingOption = Store::_getIntegerForKey(K::SETTIGNOPTION, 0);
   isSettingSound = Store::_getBoolForKey(K::SETTINGSOUND, true);
   isSettingBackgroundSound = Store::_getBoolForKey(K::SETTINGBACKGROUNDSOUND, true);
@@ -180,25 +173,17 @@ void UserData::readPlants() {
 
 // ---- Indexed getters ----------------------------------------------------------------------
 
-int UserData::getKeyCount(int gate) const {
-  return inRange(gate, kGates) ? keyCount[gate] : 0;
-}
+int UserData::getKeyCount(int gate) const { return inRange(gate, kGates) ? keyCount[gate] : 0; }
 
-bool UserData::getKeyMission(int gate) const {
-  return inRange(gate, kGates) && keyMission[gate];
-}
+bool UserData::getKeyMission(int gate) const { return inRange(gate, kGates) && keyMission[gate]; }
 
-bool UserData::getStageClear(int stage) const {
-  return inRange(stage, kStages) && stageClear[stage][modeIndex()];
-}
+bool UserData::getStageClear(int stage) const { return inRange(stage, kStages) && stageClear[stage][modeIndex()]; }
 
 std::int32_t UserData::getStageScore(int stage) const {
   return inRange(stage, kStages) ? stageScore[stage][modeIndex()] : 0;
 }
 
-int UserData::getStageGrade(int stage) const {
-  return inRange(stage, kStages) ? stageGrade[stage][modeIndex()] : 0;
-}
+int UserData::getStageGrade(int stage) const { return inRange(stage, kStages) ? stageGrade[stage][modeIndex()] : 0; }
 
 std::int32_t UserData::getGameHighScoreAll() const {
   std::int32_t best = 0;
@@ -225,8 +210,7 @@ int UserData::getLastStage() {
 }
 
 int UserData::getWallLevel(int lane) {
-  for (int i = 0; i < kLanes; ++i)
-    wallLevel[i] = Store::_getIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), 1);
+  for (int i = 0; i < kLanes; ++i) wallLevel[i] = Store::_getIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), 1);
   return inRange(lane, kLanes) ? wallLevel[lane] : 0;
 }
 
@@ -242,115 +226,47 @@ void UserData::storeBool(bool& slot, const char* key, bool v) {
   Store::_setBoolForKey(key, v);
 }
 
-void UserData::setgamemode(int v) {
-  storeInt(gamemode, K::GAMEMODE, v);
-}
-void UserData::setlevel(int v) {
-  storeInt(level, K::LEVEL, v);
-}
-void UserData::setcoin(int v) {
-  storeInt(coin, K::COIN, v);
-}
-void UserData::setheart(int v) {
-  storeInt(heart, K::HEART, v);
-}
-void UserData::setheartTime(int v) {
-  storeInt(heartTime, K::HEARTTIME, v);
-}
-void UserData::setitem1(int v) {
-  storeInt(item[0], K::ITEM[0], v);
-}
-void UserData::setitem2(int v) {
-  storeInt(item[1], K::ITEM[1], v);
-}
-void UserData::setitem3(int v) {
-  storeInt(item[2], K::ITEM[2], v);
-}
-void UserData::setitem4(int v) {
-  storeInt(item[3], K::ITEM[3], v);
-}
-void UserData::setitem5(int v) {
-  storeInt(item[4], K::ITEM[4], v);
-}
-void UserData::setplant1(int v) {
-  storeInt(plant[0], K::PLANT[0], v);
-}
-void UserData::setplant2(int v) {
-  storeInt(plant[1], K::PLANT[1], v);
-}
-void UserData::setplant3(int v) {
-  storeInt(plant[2], K::PLANT[2], v);
-}
-void UserData::setplant1Seed(int v) {
-  storeInt(plantSeed[0], K::PLANTSEED[0], v);
-}
-void UserData::setplant2Seed(int v) {
-  storeInt(plantSeed[1], K::PLANTSEED[1], v);
-}
-void UserData::setplant3Seed(int v) {
-  storeInt(plantSeed[2], K::PLANTSEED[2], v);
-}
-void UserData::setplant1Time(int v) {
-  storeInt(plantTime[0], K::PLANTTIME[0], v);
-}
-void UserData::setplant2Time(int v) {
-  storeInt(plantTime[1], K::PLANTTIME[1], v);
-}
-void UserData::setplant3Time(int v) {
-  storeInt(plantTime[2], K::PLANTTIME[2], v);
-}
-void UserData::setplant1DieTime(int v) {
-  storeInt(plantDieTime[0], K::PLANTDIETIME[0], v);
-}
-void UserData::setplant2DieTime(int v) {
-  storeInt(plantDieTime[1], K::PLANTDIETIME[1], v);
-}
-void UserData::setplant3DieTime(int v) {
-  storeInt(plantDieTime[2], K::PLANTDIETIME[2], v);
-}
+void UserData::setgamemode(int v) { storeInt(gamemode, K::GAMEMODE, v); }
+void UserData::setlevel(int v) { storeInt(level, K::LEVEL, v); }
+void UserData::setcoin(int v) { storeInt(coin, K::COIN, v); }
+void UserData::setheart(int v) { storeInt(heart, K::HEART, v); }
+void UserData::setheartTime(int v) { storeInt(heartTime, K::HEARTTIME, v); }
+void UserData::setitem1(int v) { storeInt(item[0], K::ITEM[0], v); }
+void UserData::setitem2(int v) { storeInt(item[1], K::ITEM[1], v); }
+void UserData::setitem3(int v) { storeInt(item[2], K::ITEM[2], v); }
+void UserData::setitem4(int v) { storeInt(item[3], K::ITEM[3], v); }
+void UserData::setitem5(int v) { storeInt(item[4], K::ITEM[4], v); }
+void UserData::setplant1(int v) { storeInt(plant[0], K::PLANT[0], v); }
+void UserData::setplant2(int v) { storeInt(plant[1], K::PLANT[1], v); }
+void UserData::setplant3(int v) { storeInt(plant[2], K::PLANT[2], v); }
+void UserData::setplant1Seed(int v) { storeInt(plantSeed[0], K::PLANTSEED[0], v); }
+void UserData::setplant2Seed(int v) { storeInt(plantSeed[1], K::PLANTSEED[1], v); }
+void UserData::setplant3Seed(int v) { storeInt(plantSeed[2], K::PLANTSEED[2], v); }
+void UserData::setplant1Time(int v) { storeInt(plantTime[0], K::PLANTTIME[0], v); }
+void UserData::setplant2Time(int v) { storeInt(plantTime[1], K::PLANTTIME[1], v); }
+void UserData::setplant3Time(int v) { storeInt(plantTime[2], K::PLANTTIME[2], v); }
+void UserData::setplant1DieTime(int v) { storeInt(plantDieTime[0], K::PLANTDIETIME[0], v); }
+void UserData::setplant2DieTime(int v) { storeInt(plantDieTime[1], K::PLANTDIETIME[1], v); }
+void UserData::setplant3DieTime(int v) { storeInt(plantDieTime[2], K::PLANTDIETIME[2], v); }
 void UserData::setinfinityScore(int v) {
   infinityScore = v;
   Store::_setIntegerForKey(K::INFINITYSCORERECORD, v);
 }
-void UserData::setoldWeek(int v) {
-  storeInt(oldWeek, K::OLDWEEK, v);
-}
-void UserData::setmissionType(int v) {
-  storeInt(missionType, K::MISSION_TYPE, v);
-}
-void UserData::setmissionStage(int v) {
-  storeInt(missionStage, K::MISSION_STAGE, v);
-}
-void UserData::setisAppLogin(bool v) {
-  storeBool(isAppLogin, K::ISAPPLOGIN, v);
-}
-void UserData::setisAppBackup(bool v) {
-  storeBool(isAppBackup, K::ISAPPBACKUP, v);
-}
-void UserData::setisPush(bool v) {
-  storeBool(isPush, K::SETTINGPUSH, v);
-}
+void UserData::setoldWeek(int v) { storeInt(oldWeek, K::OLDWEEK, v); }
+void UserData::setmissionType(int v) { storeInt(missionType, K::MISSION_TYPE, v); }
+void UserData::setmissionStage(int v) { storeInt(missionStage, K::MISSION_STAGE, v); }
+void UserData::setisAppLogin(bool v) { storeBool(isAppLogin, K::ISAPPLOGIN, v); }
+void UserData::setisAppBackup(bool v) { storeBool(isAppBackup, K::ISAPPBACKUP, v); }
+void UserData::setisPush(bool v) { storeBool(isPush, K::SETTINGPUSH, v); }
 void UserData::setisSettingBackgroundSound(bool v) {
   storeBool(isSettingBackgroundSound, K::SETTINGBACKGROUNDSOUND, v);
 }
-void UserData::setisSettingSoundEffect(bool v) {
-  storeBool(isSettingSoundEffect, K::SETTINGSOUNDEFFECT, v);
-}
-void UserData::setisTutorial(bool v) {
-  storeBool(isTutorial, K::ISTUTORIAL, v);
-}
-void UserData::setisTutorialItem(bool v) {
-  storeBool(isTutorialItem, K::ISTUTORIALITEM, v);
-}
-void UserData::setisTutorialPlant(bool v) {
-  storeBool(isTutorialPlant, K::ISTUTORIALPLANT, v);
-}
-void UserData::setisStory(bool v) {
-  storeBool(isStory, K::ISSTORY, v);
-}
-void UserData::setisStarterItem(bool v) {
-  storeBool(isStarterItem, K::ISSTARTERITEM, v);
-}
+void UserData::setisSettingSoundEffect(bool v) { storeBool(isSettingSoundEffect, K::SETTINGSOUNDEFFECT, v); }
+void UserData::setisTutorial(bool v) { storeBool(isTutorial, K::ISTUTORIAL, v); }
+void UserData::setisTutorialItem(bool v) { storeBool(isTutorialItem, K::ISTUTORIALITEM, v); }
+void UserData::setisTutorialPlant(bool v) { storeBool(isTutorialPlant, K::ISTUTORIALPLANT, v); }
+void UserData::setisStory(bool v) { storeBool(isStory, K::ISSTORY, v); }
+void UserData::setisStarterItem(bool v) { storeBool(isStarterItem, K::ISSTARTERITEM, v); }
 
 void UserData::setpushID(const eng::Text* id) {
   pushID = copyText(id);
@@ -413,13 +329,9 @@ void UserData::setCurrentExp(std::int32_t total) {
   setlevel(walkExp(total).level);
 }
 
-int UserData::getNextExp() const {
-  return walkExp(exp).need;
-}
+int UserData::getNextExp() const { return walkExp(exp).need; }
 
-int UserData::getRemainExp() const {
-  return walkExp(exp).rest;
-}
+int UserData::getRemainExp() const { return walkExp(exp).rest; }
 
 int UserData::getheart() {
   if (rewardTime > 0 && heart <= 5) setheart(5);
@@ -461,9 +373,7 @@ void UserData::setKeyMission() {
     if (open[gate]) storeBool(keyMission[gate], K::indexed(K::KEYMISSION, gate).c_str(), true);
 }
 
-void UserData::setPlantDataWithClient() {
-  readPlants();
-}
+void UserData::setPlantDataWithClient() { readPlants(); }
 
 void UserData::setUserData() {
   Store::_setBoolForKey(K::STARTER, false);
@@ -480,8 +390,7 @@ void UserData::setUserData() {
       Store::_setIntegerForKey(K::indexed(K::STAGEGRADERECORD, s, m).c_str(), stageGrade[s][m]);
     }
   }
-  for (int n = 0; n < kKillSlots; ++n)
-    Store::_setIntegerForKey(K::indexed(K::KILLMONSTER, n).c_str(), killMonster[n]);
+  for (int n = 0; n < kKillSlots; ++n) Store::_setIntegerForKey(K::indexed(K::KILLMONSTER, n).c_str(), killMonster[n]);
   Store::_setLongForKey(K::BESTSCORE, bestScore);
   Store::_setIntegerForKey(K::COIN, coin);
   Store::_setIntegerForKey(K::HEART, heart);
@@ -494,8 +403,7 @@ void UserData::setUserData() {
   Store::_setIntegerForKey(K::OLDWEEK, oldWeek);
   Store::_setIntegerForKey(K::MISSION_TYPE, missionType);
   Store::_setIntegerForKey(K::MISSION_STAGE, missionStage);
-  for (int i = 0; i < kLanes; ++i)
-    Store::_setIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), wallLevel[i]);
+  for (int i = 0; i < kLanes; ++i) Store::_setIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), wallLevel[i]);
   Store::_setIntegerForKey(K::SETTIGNOPTION, settingOption);
   Store::_setBoolForKey(K::SETTINGSOUND, isSettingSound);
   Store::_setBoolForKey(K::SETTINGBACKGROUNDSOUND, isSettingBackgroundSound);
@@ -564,9 +472,7 @@ void UserData::initData() {
 
 // ---- Kill counts and kill rewards ------------------------------------------------------
 
-int UserData::getKillMonster(int n) const {
-  return inRange(n, kKillSlots) ? killMonster[n] : 0;
-}
+int UserData::getKillMonster(int n) const { return inRange(n, kKillSlots) ? killMonster[n] : 0; }
 
 void UserData::setKillMonster(int n, int total) {
   if (!checkIndex("setKillMonster", n, kKillSlots)) return;

@@ -119,12 +119,8 @@ void addLine(std::string& out, const std::string& value) {
   out += value;
   out += '\n';
 }
-void addLine(std::string& out, std::int32_t value) {
-  addLine(out, NumberText::fromInt(value));
-}
-void addFlag(std::string& out, bool value) {
-  addLine(out, value ? "1" : "0");
-}
+void addLine(std::string& out, std::int32_t value) { addLine(out, NumberText::fromInt(value)); }
+void addFlag(std::string& out, bool value) { addLine(out, value ? "1" : "0"); }
 
 }  // namespace
 
@@ -216,8 +212,7 @@ bool UserData::setDataWithRestore(const std::vector<std::uint8_t>* bytes) {
   const std::vector<std::string> lines = splitLines(*bytes);
   if (lines.size() < 3 || !NumberText::isPlainCount(lines[0]) || !NumberText::isPlainCount(lines[1]) ||
       !NumberText::isPlainCount(lines[2])) {
-    eng::log(
-        "UserData::setDataWithRestore the backup does not start with its three counts; nothing restored");
+    eng::log("UserData::setDataWithRestore the backup does not start with its three counts; nothing restored");
     return false;
   }
   const std::string path = eng::FileUtils::instance().writablePath() + kBackupFileName;
@@ -237,8 +232,7 @@ bool UserData::applyBackupLines(const std::vector<std::string>& lines) {
   const std::size_t total = lines.size();
   std::size_t at = 3;
 
-  for (int i = 0; i < kHeadLines && at < total; ++i, ++at)
-    storeAs(kHeadFields[i].key, kHeadFields[i].kind, lines[at]);
+  for (int i = 0; i < kHeadLines && at < total; ++i, ++at) storeAs(kHeadFields[i].key, kHeadFields[i].kind, lines[at]);
 
   // Block by block; an index beyond this game's tables is passed over without storing a key.
   for (int lane = 0; lane < kLanes && at < total; ++lane, ++at)

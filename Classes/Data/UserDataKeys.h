@@ -19,13 +19,11 @@ inline constexpr const char* BESTSCORE = "USER_DATA_BESTSCORE";
 inline constexpr const char* COIN = "USER_DATA_COIN";
 inline constexpr const char* HEART = "USER_DATA_HEART";
 inline constexpr const char* HEARTTIME = "USER_DATA_HEARTTIME";
-inline constexpr const char* ITEM[] = {"USER_DATA_ITEM1", "USER_DATA_ITEM2", "USER_DATA_ITEM3",
-                                       "USER_DATA_ITEM4", "USER_DATA_ITEM5"};
+inline constexpr const char* ITEM[] = {"USER_DATA_ITEM1", "USER_DATA_ITEM2", "USER_DATA_ITEM3", "USER_DATA_ITEM4",
+                                       "USER_DATA_ITEM5"};
 inline constexpr const char* PLANT[] = {"USER_DATA_PLANT1", "USER_DATA_PLANT2", "USER_DATA_PLANT3"};
-inline constexpr const char* PLANTSEED[] = {"USER_DATA_PLANT1SEED", "USER_DATA_PLANT2SEED",
-                                            "USER_DATA_PLANT3SEED"};
-inline constexpr const char* PLANTTIME[] = {"USER_DATA_PLANT1TIME", "USER_DATA_PLANT2TIME",
-                                            "USER_DATA_PLANT3TIME"};
+inline constexpr const char* PLANTSEED[] = {"USER_DATA_PLANT1SEED", "USER_DATA_PLANT2SEED", "USER_DATA_PLANT3SEED"};
+inline constexpr const char* PLANTTIME[] = {"USER_DATA_PLANT1TIME", "USER_DATA_PLANT2TIME", "USER_DATA_PLANT3TIME"};
 inline constexpr const char* PLANTDIETIME[] = {"USER_DATA_PLANT1DIETIME", "USER_DATA_PLANT2DIETIME",
                                                "USER_DATA_PLANT3DIETIME"};
 inline constexpr const char* INFINITYSCORERECORD = "USER_DATA_INFINITYSCORERECORD";
@@ -54,9 +52,7 @@ inline constexpr const char* LASTPLAYTIME = "USER_DATA_LASTPLAYTIME";
 inline constexpr const char* STARTER = "USER_DATA_STARTER";
 
 // "%s_%d": base key and one index.
-inline std::string indexed(const char* base, int index) {
-  return std::string(base) + "_" + std::to_string(index);
-}
+inline std::string indexed(const char* base, int index) { return std::string(base) + "_" + std::to_string(index); }
 // "%s_%d_%d": base key, stage index and game mode.
 inline std::string indexed(const char* base, int stage, int mode) {
   return indexed(base, stage) + "_" + std::to_string(mode);

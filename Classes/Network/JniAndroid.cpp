@@ -81,9 +81,8 @@ void JniAndroid::installEntryPoints() {
   });
   JniEntryPoints::setSetUserIdHandler(
       [](const std::string& userId) { onMainThread([userId] { sharedJniAndroid()->setUserId(userId); }); });
-  JniEntryPoints::setReciveBackupSuccessHandler([](const std::string& result) {
-    onMainThread([result] { sharedJniAndroid()->reciveBackupSuccess(result); });
-  });
+  JniEntryPoints::setReciveBackupSuccessHandler(
+      [](const std::string& result) { onMainThread([result] { sharedJniAndroid()->reciveBackupSuccess(result); }); });
 }
 
 JniAndroid::JniAndroid() : target_(nullptr), selector_(), result_(nullptr) {}
@@ -131,8 +130,7 @@ void JniAndroid::onFacebookLogin(eng::Object* target, Selector selector) {
 
 void JniAndroid::requestBuyItem(eng::Object* target, Selector selector, const char* productId) {
   setListener(target, std::move(selector));
-  HostSeam::callOnActivity(kActivityClass, "Buy", "(Ljava/lang/String;)V",
-                           {std::string(productId ? productId : "")});
+  HostSeam::callOnActivity(kActivityClass, "Buy", "(Ljava/lang/String;)V", {std::string(productId ? productId : "")});
 }
 
 void JniAndroid::requestBackupData() {
@@ -145,26 +143,17 @@ void JniAndroid::requestBackupData() {
   }
   const std::string address = GameServerSettings::serverAddress() + kBackupUploadPath;
   const std::string file = eng::FileUtils::instance().writablePath() + kBackupFileName;
-  HostSeam::callOnActivity(kActivityClass, "onBackupData",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+  HostSeam::callOnActivity(kActivityClass, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            {address, file, user->getUserID()->str()});
 }
 
-void JniAndroid::onUpdateShow() {
-  HostSeam::callOnActivity(kActivityClass, "showUpdate", kVoid);
-}
+void JniAndroid::onUpdateShow() { HostSeam::callOnActivity(kActivityClass, "showUpdate", kVoid); }
 
-void JniAndroid::onBackPressed() {
-  HostSeam::callOnActivity(kActivityClass, "ShowExit", kVoid);
-}
+void JniAndroid::onBackPressed() { HostSeam::callOnActivity(kActivityClass, "ShowExit", kVoid); }
 
-void JniAndroid::ShowAdMob(bool show) {
-  HostSeam::callOnActivity(kActivityClass, show ? "showAd" : "hideAd", kVoid);
-}
+void JniAndroid::ShowAdMob(bool show) { HostSeam::callOnActivity(kActivityClass, show ? "showAd" : "hideAd", kVoid); }
 
-void JniAndroid::ShowFullAdMob() {
-  HostSeam::callOnActivity(kActivityClass, "showFullAd", kVoid);
-}
+void JniAndroid::ShowFullAdMob() { HostSeam::callOnActivity(kActivityClass, "showFullAd", kVoid); }
 
 // ---- Host operations without callers -------------------------------------------------------
 
@@ -176,13 +165,9 @@ eng::Text* JniAndroid::getDeviceName() {
   return ownedText(HostSeam::callStatic(kActivityClass, "getDeviceName", "()Ljava/lang/String;"));
 }
 
-void JniAndroid::onReviewShow() {
-  HostSeam::callStatic(kActivityClass, "showReview", kVoid);
-}
+void JniAndroid::onReviewShow() { HostSeam::callStatic(kActivityClass, "showReview", kVoid); }
 
-void JniAndroid::onShowExit() {
-  HostSeam::callStatic(kActivityClass, "showExit", kVoid);
-}
+void JniAndroid::onShowExit() { HostSeam::callStatic(kActivityClass, "showExit", kVoid); }
 
 void JniAndroid::onFacebookLoginCheck(eng::Object* target, Selector selector) {
   setListener(target, std::move(selector));
@@ -233,13 +218,9 @@ void JniAndroid::onKakaoLogin(eng::Object* target, Selector selector) {
   HostSeam::callStatic(kKakaoClass, "onKakaoLogin", kVoid);
 }
 
-void JniAndroid::togglePush(bool on) {
-  HostSeam::callOnActivity(kKakaoClass, "togglePushAlert", "(Z)V", {on});
-}
+void JniAndroid::togglePush(bool on) { HostSeam::callOnActivity(kKakaoClass, "togglePushAlert", "(Z)V", {on}); }
 
-void JniAndroid::showMessageBlock() {
-  HostSeam::callOnActivity(kKakaoClass, "showMessageBlock", kVoid);
-}
+void JniAndroid::showMessageBlock() { HostSeam::callOnActivity(kKakaoClass, "showMessageBlock", kVoid); }
 
 void JniAndroid::sendPushMessage(const char* a, const char* b) {
   HostSeam::callOnActivity(kKakaoClass, "pushMessage", "(Ljava/lang/String;Ljava/lang/String;)V",
@@ -259,8 +240,8 @@ void JniAndroid::reciveBuyItem(eng::Text* productId, eng::Text* orderId) {
     server->requestSeverWithID(kPurchaseReport, nullptr);
   }
   if (!hasListener()) {
-    eng::log("JniAndroid: purchase %s (order %s) with no listener waiting; nothing handed over",
-             product.c_str(), order.c_str());
+    eng::log("JniAndroid: purchase %s (order %s) with no listener waiting; nothing handed over", product.c_str(),
+             order.c_str());
     return;
   }
   eng::ObjectArray* pair = eng::ObjectArray::create();
@@ -382,6 +363,4 @@ void JniAndroid::addSearchPath(const char* folder) {
   if (folder) eng::FileUtils::instance().addSearchPath(folder);
 }
 
-void JniAndroid::setPush(bool /*on*/, eng::Text* text) {
-  UserData::getInstance()->setpushID(text);
-}
+void JniAndroid::setPush(bool /*on*/, eng::Text* text) { UserData::getInstance()->setpushID(text); }

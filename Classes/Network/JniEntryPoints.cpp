@@ -84,8 +84,7 @@ void JniEntryPoints::setReciveBackupSuccessHandler(BackupHandler handler) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBuyItem(JNIEnv* env, jobject /*caller*/,
-                                                                             jstring productId,
-                                                                             jstring orderId) {
+                                                                             jstring productId, jstring orderId) {
   JniEntryPoints::reciveBuyItem(eng::javaStringToUtf8(env, productId), eng::javaStringToUtf8(env, orderId));
 }
 
@@ -94,8 +93,7 @@ JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_setUserId(JNIEnv*
   JniEntryPoints::setUserId(eng::javaStringToUtf8(env, userId));
 }
 
-JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBackupSuccess(JNIEnv* env,
-                                                                                   jobject /*caller*/,
+JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBackupSuccess(JNIEnv* env, jobject /*caller*/,
                                                                                    jstring result) {
   JniEntryPoints::reciveBackupSuccess(eng::javaStringToUtf8(env, result));
 }

@@ -40,48 +40,125 @@ void M::keep(const char* key, const std::string& text) { receiveData_->set(key, 
 
 void M::runHandler(int id, const Json::Value& data) {
   switch (id) {
-    case 1: reciveAuth(data); break;
-    case 2: reciveApp(data); break;
-    case 3: reciveGamedata(data); break;
-    case 4: reciveFriends(data); break;
-    case 5: reciveEventdata(data); break;
-    case 6: reciveStageRank(data); break;
-    case 7: reciveChallengeRank(data); break;
-    case 8: reciveHeart(data); break;
-    case 9: reciveMessageList(data); break;
-    case 10: reciveMessage(data); break;
-    case 11: reciveInviteFriend(data); break;
-    case 12: reciveHeartFriend(data); break;
-    case 13: reciveKeyFriend(data); break;
-    case 14: reciveKeyState(data); break;
-    case 15: recivePush(data); break;
-    case 16: reciveGameResult(data); break;
-    case 17: reciveGameStart(data); break;
-    case 18: reciveUseItem(data); break;
-    case 19: reciveUpgradeFence(data); break;
-    case 20: reciveBuyItem(data); break;
-    case 21: reciveBilling(data); break;
-    case 22: reciveUpgradePlant(data); break;
-    case 23: reciveBuySeed(data); break;
-    case 24: reciveHarvestPlant(data); break;
-    case 25: reciveChallengeStart(data); break;
-    case 26: reciveChallengeResult(data); break;
+    case 1:
+      reciveAuth(data);
+      break;
+    case 2:
+      reciveApp(data);
+      break;
+    case 3:
+      reciveGamedata(data);
+      break;
+    case 4:
+      reciveFriends(data);
+      break;
+    case 5:
+      reciveEventdata(data);
+      break;
+    case 6:
+      reciveStageRank(data);
+      break;
+    case 7:
+      reciveChallengeRank(data);
+      break;
+    case 8:
+      reciveHeart(data);
+      break;
+    case 9:
+      reciveMessageList(data);
+      break;
+    case 10:
+      reciveMessage(data);
+      break;
+    case 11:
+      reciveInviteFriend(data);
+      break;
+    case 12:
+      reciveHeartFriend(data);
+      break;
+    case 13:
+      reciveKeyFriend(data);
+      break;
+    case 14:
+      reciveKeyState(data);
+      break;
+    case 15:
+      recivePush(data);
+      break;
+    case 16:
+      reciveGameResult(data);
+      break;
+    case 17:
+      reciveGameStart(data);
+      break;
+    case 18:
+      reciveUseItem(data);
+      break;
+    case 19:
+      reciveUpgradeFence(data);
+      break;
+    case 20:
+      reciveBuyItem(data);
+      break;
+    case 21:
+      reciveBilling(data);
+      break;
+    case 22:
+      reciveUpgradePlant(data);
+      break;
+    case 23:
+      reciveBuySeed(data);
+      break;
+    case 24:
+      reciveHarvestPlant(data);
+      break;
+    case 25:
+      reciveChallengeStart(data);
+      break;
+    case 26:
+      reciveChallengeResult(data);
+      break;
     case 27:
     case 34:
     case 35:
-    case 36: reciveSendMessage(data); break;
-    case 28: reciveInviteReward(data); break;
-    case 29: recivePlantState(data); break;
-    case 30: recivePlantClean(data); break;
-    case 31: reciveItemCoinState(data); break;
-    case 32: reciveFenceState(data); break;
-    case 33: reciveStageState(data); break;
-    case 37: reciveTutorialItem(data); break;
-    case 38: reciveTutorialPlant(data); break;
-    case 39: reciveTutorial(data); break;
-    case 40: reciveSignOut(data); break;
-    case 41: reciveLevelUp(data); break;
-    default: break;
+    case 36:
+      reciveSendMessage(data);
+      break;
+    case 28:
+      reciveInviteReward(data);
+      break;
+    case 29:
+      recivePlantState(data);
+      break;
+    case 30:
+      recivePlantClean(data);
+      break;
+    case 31:
+      reciveItemCoinState(data);
+      break;
+    case 32:
+      reciveFenceState(data);
+      break;
+    case 33:
+      reciveStageState(data);
+      break;
+    case 37:
+      reciveTutorialItem(data);
+      break;
+    case 38:
+      reciveTutorialPlant(data);
+      break;
+    case 39:
+      reciveTutorial(data);
+      break;
+    case 40:
+      reciveSignOut(data);
+      break;
+    case 41:
+      reciveLevelUp(data);
+      break;
+    default:
+      break;
   }
 }
 

@@ -93,63 +93,140 @@ void ManagerGameServer::postCommand(int id, std::initializer_list<Member> member
 
 bool ManagerGameServer::runBuilder(int id) {
   switch (id) {
-    case 1: checkAuth(); return true;
-    case 2: checkApp(); return true;
-    case 3: requestGamedata(); return true;
-    case 4: updateFriends(); return true;
-    case 5: requestEventdata(); return true;
-    case 6: requestStageRank(); return true;
-    case 7: requestChallengeRank(); return true;
-    case 8: requestHeart(); return true;
-    case 9: requestMessageList(); return true;
-    case 10: acceptMessage(); return true;
-    case 11: requestInviteFriend(); return true;
-    case 12: requestHeartFriend(); return true;
-    case 13: requestKeyFriend(); return true;
-    case 14: requestKeyState(); return true;
-    case 15: updatePush(); return true;
-    case 16: updateGameResult(); return true;
-    case 17: requestGameStart(); return true;
-    case 18: requestUseItem(); return true;
-    case 19: updateUpgradeFence(); return true;
-    case 20: requestBuyItem(); return true;
-    case 21: requestBilling(); return true;
-    case 22: updateUpgradePlant(); return true;
-    case 23: requestBuySeed(); return true;
-    case 24: requestHarvestPlant(); return true;
-    case 25: requestChallengeStart(); return true;
-    case 26: updateChallengeResult(); return true;
+    case 1:
+      checkAuth();
+      return true;
+    case 2:
+      checkApp();
+      return true;
+    case 3:
+      requestGamedata();
+      return true;
+    case 4:
+      updateFriends();
+      return true;
+    case 5:
+      requestEventdata();
+      return true;
+    case 6:
+      requestStageRank();
+      return true;
+    case 7:
+      requestChallengeRank();
+      return true;
+    case 8:
+      requestHeart();
+      return true;
+    case 9:
+      requestMessageList();
+      return true;
+    case 10:
+      acceptMessage();
+      return true;
+    case 11:
+      requestInviteFriend();
+      return true;
+    case 12:
+      requestHeartFriend();
+      return true;
+    case 13:
+      requestKeyFriend();
+      return true;
+    case 14:
+      requestKeyState();
+      return true;
+    case 15:
+      updatePush();
+      return true;
+    case 16:
+      updateGameResult();
+      return true;
+    case 17:
+      requestGameStart();
+      return true;
+    case 18:
+      requestUseItem();
+      return true;
+    case 19:
+      updateUpgradeFence();
+      return true;
+    case 20:
+      requestBuyItem();
+      return true;
+    case 21:
+      requestBilling();
+      return true;
+    case 22:
+      updateUpgradePlant();
+      return true;
+    case 23:
+      requestBuySeed();
+      return true;
+    case 24:
+      requestHarvestPlant();
+      return true;
+    case 25:
+      requestChallengeStart();
+      return true;
+    case 26:
+      updateChallengeResult();
+      return true;
     case 27:
     case 34:
     case 35:
-    case 36: sendMessage(); return true;
-    case 28: requestInviteReward(); return true;
-    case 29: requestPlantState(); return true;
-    case 30: updatePlantClean(); return true;
-    case 31: requestItemCoinState(); return true;
-    case 32: requestFenceState(); return true;
-    case 33: requestStageState(); return true;
-    case 37: updateTutorialItem(); return true;
-    case 38: updateTutorialPlant(); return true;
-    case 39: updateTutorial(); return true;
-    case 40: requestSignOut(); return true;
-    case 41: updateLevelUp(); return true;
-    case 42: requestRestoreData(); return true;
-    case 43: requestDownMypic(); return true;
-    default: return false;
+    case 36:
+      sendMessage();
+      return true;
+    case 28:
+      requestInviteReward();
+      return true;
+    case 29:
+      requestPlantState();
+      return true;
+    case 30:
+      updatePlantClean();
+      return true;
+    case 31:
+      requestItemCoinState();
+      return true;
+    case 32:
+      requestFenceState();
+      return true;
+    case 33:
+      requestStageState();
+      return true;
+    case 37:
+      updateTutorialItem();
+      return true;
+    case 38:
+      updateTutorialPlant();
+      return true;
+    case 39:
+      updateTutorial();
+      return true;
+    case 40:
+      requestSignOut();
+      return true;
+    case 41:
+      updateLevelUp();
+      return true;
+    case 42:
+      requestRestoreData();
+      return true;
+    case 43:
+      requestDownMypic();
+      return true;
+    default:
+      return false;
   }
 }
 
 using M = ManagerGameServer;
 
 void M::checkAuth() { postCommand(1, {{"kakao_id"}}); }
-void M::checkApp() {
-  postCommand(2, {{"kakao_id"}, {"version"}, {"device"}, {"os_version"}, {"device_name"}});
-}
+void M::checkApp() { postCommand(2, {{"kakao_id"}, {"version"}, {"device"}, {"os_version"}, {"device_name"}}); }
 void M::requestGamedata() { postCommand(3, {{"kakao_id"}, {"push_id"}, {"device", Member::Constant, "Android"}}); }
-void M::updateFriends() {
-  postCommand(4, {{"kakao_id"}, {"appfriends", Member::Raw}, {"unappfriends", Member::Raw}});
-}
+void M::updateFriends() { postCommand(4, {{"kakao_id"}, {"appfriends", Member::Raw}, {"unappfriends", Member::Raw}}); }
 void M::requestEventdata() { postCommand(5, {{"kakao_id"}}); }
 void M::requestStageRank() { postCommand(6, {{"kakao_id"}, {"stageno"}, {"gamemode"}}); }
 void M::requestChallengeRank() { postCommand(7, {{"kakao_id"}}); }
@@ -176,9 +253,7 @@ void M::updateGameResult() {
 }
 void M::requestGameStart() { postCommand(17, {{"kakao_id"}, {"gamemode"}, {"stageno"}}); }
 void M::requestUseItem() { postCommand(18, {{"kakao_id"}, {"item_id"}}); }
-void M::updateUpgradeFence() {
-  postCommand(19, {{"kakao_id"}, {"fence_seq"}, {"fence_grade"}, {"upgrade_payment"}});
-}
+void M::updateUpgradeFence() { postCommand(19, {{"kakao_id"}, {"fence_seq"}, {"fence_grade"}, {"upgrade_payment"}}); }
 void M::requestBuyItem() { postCommand(20, {{"kakao_id"}, {"item_id"}, {"item_value"}, {"coin"}}); }
 // The pot upgrade is not reported; the frame still tells its listener at once.
 void M::updateUpgradePlant() {}
@@ -214,10 +289,10 @@ void M::requestBilling() {
   setClientDataWithID("price", price);
   setClientDataWithID("os", "android");
   using T = RequestText;
-  const std::string address = GameServerSettings::serverAddress() + "/ZVR/inapp_info.php?fb_id=" +
-                              T::addressPart(clientText("facebook_id")) + "&item=" + T::addressPart(product) +
-                              "&platform=" + T::addressPart(clientText("os")) + "&order=" +
-                              T::addressPart(clientText("order_id")) + "&price=" + T::addressPart(clientText("price"));
+  const std::string address =
+      GameServerSettings::serverAddress() + "/ZVR/inapp_info.php?fb_id=" + T::addressPart(clientText("facebook_id")) +
+      "&item=" + T::addressPart(product) + "&platform=" + T::addressPart(clientText("os")) +
+      "&order=" + T::addressPart(clientText("order_id")) + "&price=" + T::addressPart(clientText("price"));
   // The report's reply is never read and a failed one is not sent again.
   eng::HttpRequest* request = eng::HttpRequest::create();
   request->setMethod(eng::HttpMethod::Get);

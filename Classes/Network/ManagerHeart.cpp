@@ -25,9 +25,7 @@ ManagerHeart* ManagerHeart::sharedManagerHeart() {
   return s_sharedManagerHeart;
 }
 
-ManagerHeart* ManagerHeart::existingManagerHeart() {
-  return s_sharedManagerHeart;
-}
+ManagerHeart* ManagerHeart::existingManagerHeart() { return s_sharedManagerHeart; }
 
 ManagerHeart::ManagerHeart()
     : delegate_(nullptr),
@@ -39,9 +37,7 @@ ManagerHeart::ManagerHeart()
       offlineRemainder_(0),
       lastPlayTime_(0) {}
 
-ManagerHeart::~ManagerHeart() {
-  stopTimer();
-}
+ManagerHeart::~ManagerHeart() { stopTimer(); }
 
 bool ManagerHeart::init() {
   if (!eng::Node::init()) return false;
@@ -58,9 +54,7 @@ bool ManagerHeart::init() {
   return true;
 }
 
-void ManagerHeart::setDelegate(ManagerHeartDelegate* delegate) {
-  delegate_ = delegate;
-}
+void ManagerHeart::setDelegate(ManagerHeartDelegate* delegate) { delegate_ = delegate; }
 
 void ManagerHeart::startTimer() {
   // Not paused: the clock runs although the node is in no scene.
@@ -78,9 +72,7 @@ bool ManagerHeart::isTimerScheduled() const {
   return director && director->scheduler().isScheduled(this, kTimerKey);
 }
 
-void ManagerHeart::addHeart() {
-  addHeart(1);
-}
+void ManagerHeart::addHeart() { addHeart(1); }
 
 void ManagerHeart::addHeart(int n) {
   UserData* user = UserData::getInstance();
@@ -122,9 +114,7 @@ void ManagerHeart::setHeart(int n) {
   updateData();
 }
 
-void ManagerHeart::saveLastTime() {
-  UserData::getInstance()->setheartTime(static_cast<int>(remaining_));
-}
+void ManagerHeart::saveLastTime() { UserData::getInstance()->setheartTime(static_cast<int>(remaining_)); }
 
 void ManagerHeart::checkTermHeart(eng::Text* now) {
   UserData* user = UserData::getInstance();

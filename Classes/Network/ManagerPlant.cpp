@@ -12,17 +12,14 @@ constexpr const char* kTimerKey = "ManagerPlant::onTime";
 constexpr float kTimerInterval = 0.1f;
 constexpr int kPots = 3;
 
-bool validPot(int pot) {
-  return pot >= 0 && pot < kPots;
-}
+bool validPot(int pot) { return pot >= 0 && pot < kPots; }
 
 struct PotRow {
   const char* price;
   int hours;
 };
 // By level 1-6.
-constexpr PotRow kPotTable[] = {{"", 24},       {"5,000", 22},  {"10,000", 20},
-                                {"20,000", 18}, {"30,000", 13}, {"40,000", 8}};
+constexpr PotRow kPotTable[] = {{"", 24}, {"5,000", 22}, {"10,000", 20}, {"20,000", 18}, {"30,000", 13}, {"40,000", 8}};
 
 // Upper bounds (inclusive) of r in 0-999 for the rewards 1-10, per seed.
 constexpr int kFreeSeedRewards[] = {399, 649, 799, 899, 959, 989, 994, 997, 998, 999};
@@ -61,9 +58,7 @@ ManagerPlant::ManagerPlant()
       elapsed_(0),
       lastPlayTime_(0) {}
 
-ManagerPlant::~ManagerPlant() {
-  stopTimer();
-}
+ManagerPlant::~ManagerPlant() { stopTimer(); }
 
 bool ManagerPlant::init() {
   if (!eng::Node::init()) return false;
@@ -78,9 +73,7 @@ bool ManagerPlant::init() {
   return true;
 }
 
-void ManagerPlant::setDelegate(ManagerPlantDelegate* delegate) {
-  delegate_ = delegate;
-}
+void ManagerPlant::setDelegate(ManagerPlantDelegate* delegate) { delegate_ = delegate; }
 
 void ManagerPlant::startTimer() {
   // Not paused: the clock runs although the node is in no scene.
@@ -126,33 +119,21 @@ void ManagerPlant::setPlantState(int pot) {
   }
 }
 
-int ManagerPlant::getPlantState(int pot) const {
-  return validPot(pot) ? state_[pot] : kNoPot;
-}
+int ManagerPlant::getPlantState(int pot) const { return validPot(pot) ? state_[pot] : kNoPot; }
 
-int ManagerPlant::getPot(int pot) const {
-  return validPot(pot) ? level_[pot] : 0;
-}
+int ManagerPlant::getPot(int pot) const { return validPot(pot) ? level_[pot] : 0; }
 
-int ManagerPlant::getSeed(int pot) const {
-  return validPot(pot) ? seed_[pot] : 0;
-}
+int ManagerPlant::getSeed(int pot) const { return validPot(pot) ? seed_[pot] : 0; }
 
-float ManagerPlant::getTime(int pot) const {
-  return validPot(pot) ? growTime_[pot] : 0;
-}
+float ManagerPlant::getTime(int pot) const { return validPot(pot) ? growTime_[pot] : 0; }
 
-float ManagerPlant::getRipeTime(int pot) const {
-  return validPot(pot) ? ripeWindow_[pot] : 0;
-}
+float ManagerPlant::getRipeTime(int pot) const { return validPot(pot) ? ripeWindow_[pot] : 0; }
 
 const char* ManagerPlant::getPotPrice(int level) {
   return level >= 1 && level <= 6 ? kPotTable[level - 1].price : nullptr;
 }
 
-int ManagerPlant::getPotTime(int level) {
-  return level >= 1 && level <= 6 ? kPotTable[level - 1].hours : 0;
-}
+int ManagerPlant::getPotTime(int level) { return level >= 1 && level <= 6 ? kPotTable[level - 1].hours : 0; }
 
 const char* ManagerPlant::getSeedPrice(int seed) {
   if (seed == kFreeSeed) return "free";
@@ -239,9 +220,7 @@ void ManagerPlant::onTutorialInit() {
   ripeWindow_[0] = 0;
 }
 
-void ManagerPlant::onTutorialEvent() {
-  growTime_[0] = 1;
-}
+void ManagerPlant::onTutorialEvent() { growTime_[0] = 1; }
 
 bool ManagerPlant::isPlanting() const {
   for (int s : state_)

@@ -1,8 +1,6 @@
 #include "Popup/DataRanking.h"
 
-DataRanking* DataRanking::create() {
-  return eng::createObject<DataRanking>();
-}
+DataRanking* DataRanking::create() { return eng::createObject<DataRanking>(); }
 
 DataRanking::DataRanking() : rank(-1) {}
 

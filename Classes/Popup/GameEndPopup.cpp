@@ -26,7 +26,6 @@ void GameEndPopup::setShow(bool show) {
   LayerPopup::setShow(show, true);
   if (show) {
     ++showCount;
-    eng::log("GameEndPopup::setShow stage %d score %ld %s", stageNumber, gameScore,
-             success ? "clear" : "fail");
+    eng::log("GameEndPopup::setShow stage %d score %ld %s", stageNumber, gameScore, success ? "clear" : "fail");
   }
 }

@@ -9,12 +9,8 @@
 namespace {
 DataPuzzle* m_spDataPuzzle = nullptr;
 
-bool onBoard(int col, int row) {
-  return col >= 0 && col < kPuzzleCols && row >= 0 && row < kPuzzleRows;
-}
-bool isGroupLink(int link) {
-  return link == kLinkRow || link == kLinkColumn || link == kLinkSquare;
-}
+bool onBoard(int col, int row) { return col >= 0 && col < kPuzzleCols && row >= 0 && row < kPuzzleRows; }
+bool isGroupLink(int link) { return link == kLinkRow || link == kLinkColumn || link == kLinkSquare; }
 }  // namespace
 
 DataPuzzle* DataPuzzle::sharedData() {
@@ -337,13 +333,9 @@ void DataPuzzle::checkAtackLinkAll() {
     for (int col = 0; col < kPuzzleCols; ++col) checkAtackLink(col, row);
 }
 
-bool DataPuzzle::checkLineMore(int col, int row) {
-  return findLine(col, row, true);
-}
+bool DataPuzzle::checkLineMore(int col, int row) { return findLine(col, row, true); }
 
-bool DataPuzzle::checkLine(int col, int row) {
-  return findLine(col, row, false);
-}
+bool DataPuzzle::checkLine(int col, int row) { return findLine(col, row, false); }
 
 bool DataPuzzle::findLine(int col, int row, bool five) {
   const DataPuzzlePiece* self = at(col, row);
@@ -430,8 +422,7 @@ eng::Vec2 DataPuzzle::getAutoAttackPoint(const eng::Rect& area) {
   for (int row = y0; row <= y1; ++row)
     for (int col = x0; col <= x1; ++col) {
       const DataPuzzlePiece* record = at(col, row);
-      if (record && record->attack == kAttackReady)
-        return eng::Vec2(static_cast<float>(col), static_cast<float>(row));
+      if (record && record->attack == kAttackReady) return eng::Vec2(static_cast<float>(col), static_cast<float>(row));
     }
   return eng::Vec2(-1, -1);
 }
@@ -445,9 +436,7 @@ eng::Vec2 DataPuzzle::getSquarePoint(int col, int row) {
 
 // ---- Helpers --------------------------------------------------------------------------------
 
-DataPuzzlePiece* DataPuzzle::at(int col, int row) const {
-  return onBoard(col, row) ? board[row][col] : nullptr;
-}
+DataPuzzlePiece* DataPuzzle::at(int col, int row) const { return onBoard(col, row) ? board[row][col] : nullptr; }
 
 bool DataPuzzle::isFree(int col, int row) const {
   const DataPuzzlePiece* record = at(col, row);

@@ -31,9 +31,7 @@ constexpr float kClipWidth = 640.0f;
 constexpr float kClipHeight = 390.0f;
 constexpr int kStagesPerSheet = 20;
 
-bool onBoard(int col, int row) {
-  return col >= 0 && col < kPuzzleCols && row >= 0 && row < kPuzzleRows;
-}
+bool onBoard(int col, int row) { return col >= 0 && col < kPuzzleCols && row >= 0 && row < kPuzzleRows; }
 
 struct Area {
   int x0, y0, x1, y1;
@@ -49,9 +47,7 @@ eng::Rect packGroup(const DataPuzzlePiece* d) {
 
 }  // namespace
 
-PuzzleLayer* PuzzleLayer::create() {
-  return eng::createObject<PuzzleLayer>();
-}
+PuzzleLayer* PuzzleLayer::create() { return eng::createObject<PuzzleLayer>(); }
 
 PuzzleLayer::PuzzleLayer()
     : delegate(nullptr),
@@ -641,8 +637,8 @@ void PuzzleLayer::onReserve(PuzzlePiece*, int col, int row) {
   // After the battle has ended a landing starts no further chain step.
   if (battleEnded()) return;
   stopActionByTag(kChainTimerTag);
-  eng::Action* timer = eng::Sequence::create(eng::DelayTime::create(kChainDelay),
-                                             eng::CallFunc::create([this] { setAutoAttack(); }));
+  eng::Action* timer =
+      eng::Sequence::create(eng::DelayTime::create(kChainDelay), eng::CallFunc::create([this] { setAutoAttack(); }));
   timer->setTag(kChainTimerTag);
   runAction(timer);
 }

@@ -69,19 +69,14 @@ eng::Animate* framesOnce(std::vector<std::string> names, float secondsPerFrame) 
   return eng::Animate::create(eng::Animation::create(std::move(names), secondsPerFrame));
 }
 
-bool isDirectionBit(int dir) {
-  return dir == kSwipeUp || dir == kSwipeDown || dir == kSwipeLeft || dir == kSwipeRight;
-}
+bool isDirectionBit(int dir) { return dir == kSwipeUp || dir == kSwipeDown || dir == kSwipeLeft || dir == kSwipeRight; }
 
 }  // namespace
 
-PuzzlePiece* PuzzlePiece::create(Json::Value record) {
-  return createWithRecord<PuzzlePiece>(record);
-}
+PuzzlePiece* PuzzlePiece::create(Json::Value record) { return createWithRecord<PuzzlePiece>(record); }
 
 eng::Vec2 PuzzlePiece::getPiecePoint(int c, int r) {
-  return eng::Vec2(kOriginX + kCellSize * static_cast<float>(c),
-                   kOriginY + kCellSize * static_cast<float>(r));
+  return eng::Vec2(kOriginX + kCellSize * static_cast<float>(c), kOriginY + kCellSize * static_cast<float>(r));
 }
 
 PuzzlePiece::PuzzlePiece()
@@ -128,12 +123,8 @@ bool PuzzlePiece::init() {
 }
 
 void PuzzlePiece::update(float) {}
-void PuzzlePiece::onEnter() {
-  GameObject::onEnter();
-}
-void PuzzlePiece::onExit() {
-  GameObject::onExit();
-}
+void PuzzlePiece::onEnter() { GameObject::onEnter(); }
+void PuzzlePiece::onExit() { GameObject::onExit(); }
 
 void PuzzlePiece::createObj() {
   tileSprite = eng::Sprite::create();
@@ -159,9 +150,7 @@ void PuzzlePiece::addObj() {
   addChild(attackLabel);
 }
 
-void PuzzlePiece::setDirection(int mask) {
-  data->direction = mask;
-}
+void PuzzlePiece::setDirection(int mask) { data->direction = mask; }
 
 void PuzzlePiece::setPoint(int c, int r) {
   col = c;
@@ -232,9 +221,7 @@ void PuzzlePiece::setImg() {
   placeSprites();
 }
 
-void PuzzlePiece::clearImage(eng::Sprite* sprite) {
-  sprite->setSpriteFrame(static_cast<eng::SpriteFrame*>(nullptr));
-}
+void PuzzlePiece::clearImage(eng::Sprite* sprite) { sprite->setSpriteFrame(static_cast<eng::SpriteFrame*>(nullptr)); }
 
 void PuzzlePiece::placeSprites() {
   for (eng::Sprite* s : {tileSprite, pieceSprite, overlaySprite, glintSprite}) {
@@ -248,11 +235,11 @@ void PuzzlePiece::startGlint() {
   std::vector<std::string> frames;
   for (int i = 1; i <= 4; ++i) frames.push_back(effectFrame(3, i));
   eng::Sprite* glint = glintSprite;
-  glint->runAction(eng::Sequence::create(
-      eng::DelayTime::create(delay), eng::CallFunc::create([glint, frames] {
-        glint->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            framesOnce(frames, kGlintFrameSeconds), eng::DelayTime::create(kGlintPauseSeconds))));
-      })));
+  glint->runAction(
+      eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([glint, frames] {
+                              glint->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                                  framesOnce(frames, kGlintFrameSeconds), eng::DelayTime::create(kGlintPauseSeconds))));
+                            })));
 }
 
 void PuzzlePiece::startSetting(int link, int kind) {
@@ -262,9 +249,9 @@ void PuzzlePiece::startSetting(int link, int kind) {
   overlay.push_back(overlayFrame(link, kPieceRed));
   overlaySprite->runAction(framesOnce(overlay, kSettingSeconds / 6));
   const int first = square ? 9 : 1;
-  pieceSprite->runAction(eng::Sequence::create(
-      framesOnce({aniFrame(kind, first), aniFrame(kind, first + 1)}, kSettingPieceFrameSeconds),
-      eng::CallFunc::create([this, kind, square] { startReadyLoop(kind, square); })));
+  pieceSprite->runAction(
+      eng::Sequence::create(framesOnce({aniFrame(kind, first), aniFrame(kind, first + 1)}, kSettingPieceFrameSeconds),
+                            eng::CallFunc::create([this, kind, square] { startReadyLoop(kind, square); })));
 }
 
 void PuzzlePiece::startReadyLoop(int kind, bool square) {
@@ -280,9 +267,7 @@ void PuzzlePiece::movePosition(int c, int r) {
   actionMove(c, r);
 }
 
-void PuzzlePiece::actionMove(int c, int r) {
-  runAction(eng::MoveTo::create(kRowSeconds, getPiecePoint(c, r)));
-}
+void PuzzlePiece::actionMove(int c, int r) { runAction(eng::MoveTo::create(kRowSeconds, getPiecePoint(c, r))); }
 
 void PuzzlePiece::resetPosition(const eng::Vec2& p) {
   if (atHome) return;
@@ -299,24 +284,22 @@ void PuzzlePiece::moveToDelete(int rows) {
   const int c = col, target = row - rows;
   setZ(kZRaised);
   busy = true;
-  runAction(eng::Sequence::create(
-      eng::MoveTo::create(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
-      eng::CallFunc::create([this, c, target] {
-        setZ(kZRest);
-        if (delegate) delegate->onAutoMoved(this, c, target);
-        busy = false;
-      })));
+  runAction(eng::Sequence::create(eng::MoveTo::create(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
+                                  eng::CallFunc::create([this, c, target] {
+                                    setZ(kZRest);
+                                    if (delegate) delegate->onAutoMoved(this, c, target);
+                                    busy = false;
+                                  })));
 }
 
 void PuzzlePiece::moveToReserve(int rows) {
   const int c = col, target = row - rows;
   busy = true;
-  runAction(eng::Sequence::create(
-      eng::MoveTo::create(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
-      eng::CallFunc::create([this, c, target] {
-        busy = false;
-        if (delegate) delegate->onReserve(this, c, target);
-      })));
+  runAction(eng::Sequence::create(eng::MoveTo::create(kRowSeconds * static_cast<float>(rows), getPiecePoint(c, target)),
+                                  eng::CallFunc::create([this, c, target] {
+                                    busy = false;
+                                    if (delegate) delegate->onReserve(this, c, target);
+                                  })));
 }
 
 void PuzzlePiece::setDelete() {

@@ -38,9 +38,7 @@ eng::Scene* LogoScene::scene() {
   return scene;
 }
 
-LogoScene* LogoScene::create() {
-  return eng::createObject<LogoScene>();
-}
+LogoScene* LogoScene::create() { return eng::createObject<LogoScene>(); }
 
 LogoScene::LogoScene()
     : updatePopup(nullptr),
@@ -108,9 +106,8 @@ void LogoScene::VersionCheck(float) {
   request->setUrl(GameServerSettings::serverAddress() + kVersionPath);
   // The request holds the screen until its reply has been handed over.
   eng::Ptr<LogoScene> keep(this);
-  request->setCallback([keep](eng::HttpClient* client, eng::HttpResponse* response) {
-    keep->requestVersionCheck(client, response);
-  });
+  request->setCallback(
+      [keep](eng::HttpClient* client, eng::HttpResponse* response) { keep->requestVersionCheck(client, response); });
   eng::HttpClient::instance().send(request);
 }
 
@@ -168,8 +165,7 @@ void LogoScene::toggle(eng::Sprite* back, eng::Sprite* front) {
 }
 
 void LogoScene::actionKakao() {
-  runAction(
-      eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([this] { actionLogo1(); })));
+  runAction(eng::Sequence::create(eng::DelayTime::create(0), eng::CallFunc::create([this] { actionLogo1(); })));
 }
 
 void LogoScene::actionLogo1() {
@@ -179,22 +175,20 @@ void LogoScene::actionLogo1() {
   setColor(eng::Color3B(255, 255, 255));
   setOpacity(255);
   toggle(logo1Back, logo1Front);
-  logo1Front->runAction(eng::Sequence::create(eng::ScaleTo::create(0.5f, 0.0f),
-                                              eng::CallFunc::create([this] { actionLogo2(); })));
+  logo1Front->runAction(
+      eng::Sequence::create(eng::ScaleTo::create(0.5f, 0.0f), eng::CallFunc::create([this] { actionLogo2(); })));
 }
 
 void LogoScene::actionLogo2() {
   toggle(logo2Back, logo2Front);
-  logo2Front->runAction(
-      eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(logo2Front->contentSize().width, 0)),
-                            eng::CallFunc::create([this] { actionLogo3(); })));
+  logo2Front->runAction(eng::Sequence::create(eng::MoveBy::create(0.5f, eng::Vec2(logo2Front->contentSize().width, 0)),
+                                              eng::CallFunc::create([this] { actionLogo3(); })));
 }
 
 void LogoScene::actionLogo3() {
   toggle(logo3Back, logo3Front);
-  logo3Front->runAction(
-      eng::Sequence::create(eng::MoveBy::create(1.0f, eng::Vec2(logo3Front->contentSize().width, 0)),
-                            eng::CallFunc::create([this] { actionLogo4(); })));
+  logo3Front->runAction(eng::Sequence::create(eng::MoveBy::create(1.0f, eng::Vec2(logo3Front->contentSize().width, 0)),
+                                              eng::CallFunc::create([this] { actionLogo4(); })));
 }
 
 void LogoScene::actionLogo4() {
@@ -206,8 +200,7 @@ void LogoScene::actionLogo4() {
 
 void LogoScene::nextScene(eng::Node*) {
   if (!needUpdate) {
-    const int target =
-        UserData::getInstance()->getisAppLogin() ? LoadingScene::kTargetMap : LoadingScene::kTargetLogin;
+    const int target = UserData::getInstance()->getisAppLogin() ? LoadingScene::kTargetMap : LoadingScene::kTargetLogin;
     eng::Director::instance().replaceScene(LoadingScene::scene(target, 0, 0));
     return;
   }

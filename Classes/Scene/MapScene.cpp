@@ -17,9 +17,7 @@ MapScene* MapScene::getInstance() {
   return s_mapScene;
 }
 
-MapScene* MapScene::existingInstance() {
-  return s_mapScene;
-}
+MapScene* MapScene::existingInstance() { return s_mapScene; }
 
 MapScene::MapScene() : lastBackup_() {}
 
@@ -27,13 +25,9 @@ MapScene::~MapScene() {
   if (s_mapScene == this) s_mapScene = nullptr;
 }
 
-bool MapScene::init() {
-  return eng::Scene::init();
-}
+bool MapScene::init() { return eng::Scene::init(); }
 
-void MapScene::BackupStart() {
-  JniAndroid::sharedJniAndroid()->requestBackupData();
-}
+void MapScene::BackupStart() { JniAndroid::sharedJniAndroid()->requestBackupData(); }
 
 void MapScene::onEndBackup(bool ok) {
   lastBackup_ = ok;

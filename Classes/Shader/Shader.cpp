@@ -82,16 +82,14 @@ eng::Sprite* spriteOf(eng::Node* node) {
 void Shader::setCloud(eng::Node* node) {
   eng::Sprite* sprite = spriteOf(node);
   if (!sprite) return;
-  sprite->setShaderProgram(
-      eng::ShaderProgram::createFromSources(eng::shaders::kVertex, kCloudFragment, "cloud"));
+  sprite->setShaderProgram(eng::ShaderProgram::createFromSources(eng::shaders::kVertex, kCloudFragment, "cloud"));
   checkGlError("setCloud", 23);
 }
 
 void Shader::addBlue(eng::Node* node) {
   eng::Sprite* sprite = spriteOf(node);
   if (!sprite) return;
-  sprite->setShaderProgram(
-      eng::ShaderProgram::createFromSources(eng::shaders::kVertex, kBlueFragment, "blue"));
+  sprite->setShaderProgram(eng::ShaderProgram::createFromSources(eng::shaders::kVertex, kBlueFragment, "blue"));
   checkGlError("addBlue", 40);
 }
 
@@ -111,12 +109,10 @@ eng::Sprite* Shader::maskedSpriteWithSprite(eng::Sprite* texture, eng::Sprite* m
   const eng::Vec2 maskPlace = mask->position();
   const eng::Size ts = texture->contentSize();
   const eng::Size ms = mask->contentSize();
-  texture->setPosition(
-      {ts.width / 2 - maskPlace.x + ms.width / 2, ts.height / 2 - maskPlace.y + ms.height / 2});
+  texture->setPosition({ts.width / 2 - maskPlace.x + ms.width / 2, ts.height / 2 - maskPlace.y + ms.height / 2});
   mask->setPosition({ms.width / 2, ms.height / 2});
 
-  eng::RenderTexture* target =
-      eng::RenderTexture::create(static_cast<int>(ms.width), static_cast<int>(ms.height));
+  eng::RenderTexture* target = eng::RenderTexture::create(static_cast<int>(ms.width), static_cast<int>(ms.height));
   // The mask's alpha is written as it is; the picture then keeps its colour
   // only where that alpha is.
   const eng::BlendFunc maskBlend = mask->blendFunc(), textureBlend = texture->blendFunc();

@@ -19,8 +19,8 @@ eng::Sprite* cornerSprite(const char* frame, eng::Vec2 corner) {
 }
 
 eng::TextLabel* rowLabel(float size, eng::Size box, eng::Vec2 corner) {
-  eng::TextLabel* l = eng::TextLabel::create("", "font.ttf", size, box, eng::TextHAlignment::Left,
-                                             eng::TextVAlignment::Center);
+  eng::TextLabel* l =
+      eng::TextLabel::create("", "font.ttf", size, box, eng::TextHAlignment::Left, eng::TextVAlignment::Center);
   l->setTextColor(eng::Color4B(255, 255, 255, 255));
   l->setAnchorPoint({0, 0});
   l->setPosition(corner);
@@ -29,9 +29,7 @@ eng::TextLabel* rowLabel(float size, eng::Size box, eng::Vec2 corner) {
 
 }  // namespace
 
-ChallengeRankView* ChallengeRankView::create() {
-  return eng::createObject<ChallengeRankView>();
-}
+ChallengeRankView* ChallengeRankView::create() { return eng::createObject<ChallengeRankView>(); }
 
 ChallengeRankView::ChallengeRankView()
     : box(nullptr),
@@ -69,9 +67,7 @@ bool ChallengeRankView::init() {
   return true;
 }
 
-void ChallengeRankView::setShow(bool show) {
-  LayerView::setShow(show);
-}
+void ChallengeRankView::setShow(bool show) { LayerView::setShow(show); }
 
 void ChallengeRankView::setDataRank(DataRanking* data) {
   if (!data) return;

@@ -4,9 +4,7 @@
 
 GameLayer::GameLayer() : parentScene(nullptr), lastEffectId(0) {}
 
-GameLayer::~GameLayer() {
-  eng::log("GameLayer::~GameLayer()");
-}
+GameLayer::~GameLayer() { eng::log("GameLayer::~GameLayer()"); }
 
 bool GameLayer::init() {
   if (!eng::ColorLayer::init()) return false;

@@ -10,9 +10,7 @@ HeartMenuItemSprite* HeartMenuItemSprite::create(eng::Node* normal, eng::Node* s
   return item;
 }
 
-HeartMenuItemSprite::HeartMenuItemSprite() {
-  ManagerHeart::sharedManagerHeart()->setDelegate(this);
-}
+HeartMenuItemSprite::HeartMenuItemSprite() { ManagerHeart::sharedManagerHeart()->setDelegate(this); }
 
 HeartMenuItemSprite::~HeartMenuItemSprite() {
   // A newer heart button has taken the clock over: leave its registration alone.

@@ -4,20 +4,13 @@
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 
-LayerPopup::LayerPopup()
-    : delegate(nullptr), contentLayer(nullptr), shown(false), showTouchPriority(0), offsetY(0) {}
+LayerPopup::LayerPopup() : delegate(nullptr), contentLayer(nullptr), shown(false), showTouchPriority(0), offsetY(0) {}
 
-LayerPopup::~LayerPopup() {
-  removeTouchListener();
-}
+LayerPopup::~LayerPopup() { removeTouchListener(); }
 
-void LayerPopup::onEnter() {
-  eng::ColorLayer::onEnter();
-}
+void LayerPopup::onEnter() { eng::ColorLayer::onEnter(); }
 
-void LayerPopup::onExit() {
-  eng::ColorLayer::onExit();
-}
+void LayerPopup::onExit() { eng::ColorLayer::onExit(); }
 
 bool LayerPopup::init() {
   if (!eng::ColorLayer::init(eng::Color4B(0, 0, 0, 128))) return false;
@@ -30,9 +23,7 @@ bool LayerPopup::init() {
   return true;
 }
 
-bool LayerPopup::onTouchBegan(eng::Touch*) {
-  return true;
-}
+bool LayerPopup::onTouchBegan(eng::Touch*) { return true; }
 
 void LayerPopup::onTouchMoved(eng::Touch*) {}
 
@@ -69,30 +60,24 @@ void LayerPopup::setShow(bool show, bool animate) {
   if (delegate) delegate->onShowPopup(this, shown);
 }
 
-bool LayerPopup::hasTouchListener() const {
-  return touchListener && touchListener->isRegistered();
-}
+bool LayerPopup::hasTouchListener() const { return touchListener && touchListener->isRegistered(); }
 
 void LayerPopup::actionShow() {
   contentLayer->setScale(0.5f);
-  contentLayer->runAction(
-      eng::Sequence::create(eng::ScaleTo::create(0.25f, 1.1f), eng::ScaleTo::create(0.1f, 1.0f)));
+  contentLayer->runAction(eng::Sequence::create(eng::ScaleTo::create(0.25f, 1.1f), eng::ScaleTo::create(0.1f, 1.0f)));
 }
 
 void LayerPopup::actionClose() {
   if (closeAction_) contentLayer->stopAction(closeAction_.get());
-  closeAction_ = contentLayer->runAction(
-      eng::Sequence::create(eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.15f, 0.0f),
-                            eng::CallFunc::create([this] { actionCloseEnd(); })));
+  closeAction_ =
+      contentLayer->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.15f, 0.0f),
+                                                    eng::CallFunc::create([this] { actionCloseEnd(); })));
 }
 
-void LayerPopup::actionCloseEnd() {
-  setVisible(false);
-}
+void LayerPopup::actionCloseEnd() { setVisible(false); }
 
 void LayerPopup::removeTouchListener() {
   if (!touchListener) return;
-  if (eng::Director* director = eng::Director::current())
-    director->eventDispatcher().remove(touchListener.get());
+  if (eng::Director* director = eng::Director::current()) director->eventDispatcher().remove(touchListener.get());
   touchListener.reset();
 }

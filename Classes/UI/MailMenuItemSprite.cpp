@@ -17,6 +17,4 @@ void MailMenuItemSprite::setPositionCenter(eng::Vec2 corner) {
   setPosition(corner + eng::Vec2(s.width / 2, s.height / 2));
 }
 
-void MailMenuItemSprite::updateView(ManagerMail*) {
-  updateData();
-}
+void MailMenuItemSprite::updateView(ManagerMail*) { updateData(); }

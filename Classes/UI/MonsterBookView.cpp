@@ -14,8 +14,8 @@ namespace {
 const eng::Vec2 kPicturePlace(68, 122);
 
 eng::TextLabel* cardLabel(const std::string& text, eng::Vec2 corner) {
-  eng::TextLabel* l = eng::TextLabel::create(text, "font.ttf", 15, {113, 17}, eng::TextHAlignment::Left,
-                                             eng::TextVAlignment::Top);
+  eng::TextLabel* l =
+      eng::TextLabel::create(text, "font.ttf", 15, {113, 17}, eng::TextHAlignment::Left, eng::TextVAlignment::Top);
   l->setTextColor(eng::Color4B(49, 33, 13, 255));
   l->setAnchorPoint({0, 0});
   l->setPosition(corner);
@@ -28,21 +28,12 @@ std::string killText(int kills) {
 
 }  // namespace
 
-MonsterBookView* MonsterBookView::create() {
-  return eng::createObject<MonsterBookView>();
-}
+MonsterBookView* MonsterBookView::create() { return eng::createObject<MonsterBookView>(); }
 
 MonsterBookView::MonsterBookView()
-    : monsterNumber(-1),
-      frame(nullptr),
-      picture(nullptr),
-      coin(nullptr),
-      killLabel(nullptr),
-      rewardLabel(nullptr) {}
+    : monsterNumber(-1), frame(nullptr), picture(nullptr), coin(nullptr), killLabel(nullptr), rewardLabel(nullptr) {}
 
-MonsterBookView::~MonsterBookView() {
-  eng::log("~MonsterBookView");
-}
+MonsterBookView::~MonsterBookView() { eng::log("~MonsterBookView"); }
 
 bool MonsterBookView::init() {
   if (!eng::ColorLayer::init()) return false;
@@ -70,9 +61,7 @@ void MonsterBookView::setMonsterData(int number) {
   setData();
 }
 
-void MonsterBookView::setUpdata() {
-  setData();
-}
+void MonsterBookView::setUpdata() { setData(); }
 
 void MonsterBookView::setAction(float delay) {
   setScale(0);
@@ -88,8 +77,7 @@ void MonsterBookView::setData() {
   if (kills < 1) return;
 
   killLabel->setText(killText(kills));
-  const Json::Value& row =
-      TableLookup::row(DataGameSetup::sharedDataGameSetup()->enemyData, monsterNumber - 1);
+  const Json::Value& row = TableLookup::row(DataGameSetup::sharedDataGameSetup()->enemyData, monsterNumber - 1);
   // A missing frame leaves the sprite as it was: the placeholder picture stays.
   picture->setSpriteFrame(TableFormat::withInt(TableLookup::textOf(row, "IMG_FORMAT"), 1));
   picture->setPosition(kPicturePlace);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-MyLabelBMFont* MyLabelBMFont::create(const char* text, const char* fontFile, float width,
-                                     eng::TextHAlignment alignment, eng::Vec2 imageOffset) {
+MyLabelBMFont* MyLabelBMFont::create(const char* text, const char* fontFile, float width, eng::TextHAlignment alignment,
+                                     eng::Vec2 imageOffset) {
   auto* label = new MyLabelBMFont();
   if (!label->init(text ? text : "", fontFile ? fontFile : "", width, alignment, imageOffset)) {
     delete label;

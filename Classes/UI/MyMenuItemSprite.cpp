@@ -12,18 +12,14 @@ MyMenuItemSprite* MyMenuItemSprite::create(eng::Node* normal, eng::Node* selecte
 
 MyMenuItemSprite::MyMenuItemSprite() : aniNormal(false), aniSelected(false) {}
 
-MyMenuItemSprite::~MyMenuItemSprite() {
-  stopAllActions();
-}
+MyMenuItemSprite::~MyMenuItemSprite() { stopAllActions(); }
 
 void MyMenuItemSprite::setPositionCenter(eng::Vec2 corner) {
   const eng::Size s = contentSize();
   setPosition(corner + eng::Vec2(s.width / 2, s.height / 2));
 }
 
-void MyMenuItemSprite::setAni(bool on) {
-  setAni(on, on);
-}
+void MyMenuItemSprite::setAni(bool on) { setAni(on, on); }
 
 void MyMenuItemSprite::setAni(bool whenNormal, bool whenSelected) {
   aniNormal = whenNormal;
@@ -39,9 +35,7 @@ void MyMenuItemSprite::onAni() {
   }
 }
 
-void MyMenuItemSprite::startAni() {
-  actionNormal();
-}
+void MyMenuItemSprite::startAni() { actionNormal(); }
 
 void MyMenuItemSprite::stopAni() {
   stopAllActions();

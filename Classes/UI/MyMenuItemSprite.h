@@ -17,8 +17,7 @@ class MyMenuItemSprite : public eng::MenuItemSprite {
     return create(normal, selected, disabled, bindMenuHandler(target, handler));
   }
   template <class T, class U>
-  static MyMenuItemSprite* create(eng::Node* normal, eng::Node* selected, T* target,
-                                  void (U::*handler)(eng::Object*)) {
+  static MyMenuItemSprite* create(eng::Node* normal, eng::Node* selected, T* target, void (U::*handler)(eng::Object*)) {
     return create(normal, selected, nullptr, bindMenuHandler(target, handler));
   }
 

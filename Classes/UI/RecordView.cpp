@@ -28,16 +28,16 @@ eng::Sprite* box(const char* frame, eng::Vec2 corner) {
 }
 
 eng::TextLabel* scoreLabel() {
-  eng::TextLabel* l = eng::TextLabel::create("", "font.ttf", kScoreSize, {500, 150},
-                                             eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+  eng::TextLabel* l = eng::TextLabel::create("", "font.ttf", kScoreSize, {500, 150}, eng::TextHAlignment::Center,
+                                             eng::TextVAlignment::Center);
   l->setTextColor(eng::Color4B(255, 255, 255, 255));
   l->setAnchorPoint({0.5f, 0});
   l->setPosition({320, 50});
   return l;
 }
 
-SpriteToggle* tab(RecordView* view, void (RecordView::*handler)(eng::Object*), const char* normal,
-                  const char* toggled, eng::Vec2 corner) {
+SpriteToggle* tab(RecordView* view, void (RecordView::*handler)(eng::Object*), const char* normal, const char* toggled,
+                  eng::Vec2 corner) {
   SpriteToggle* t = SpriteToggle::create();
   t->addTarget(view, handler);
   t->setImage(normal, toggled);
@@ -56,9 +56,7 @@ std::string grouped(long value) {
 
 }  // namespace
 
-RecordView* RecordView::create() {
-  return eng::createObject<RecordView>();
-}
+RecordView* RecordView::create() { return eng::createObject<RecordView>(); }
 
 RecordView::RecordView()
     : stage(-1),
@@ -85,11 +83,9 @@ bool RecordView::init() {
   gameScoreLabel = scoreLabel();
   gameScoreLabel->setVisible(false);
   bestScoreLabel = scoreLabel();
-  firstTab =
-      tab(this, &RecordView::onFirst, "ui_button_record_001.png", "ui_button_record_002.png", {332, 202});
+  firstTab = tab(this, &RecordView::onFirst, "ui_button_record_001.png", "ui_button_record_002.png", {332, 202});
   firstTab->setIsToggled(false);
-  secondTab =
-      tab(this, &RecordView::onMe, "ui_button_record_003.png", "ui_button_record_004.png", {441, 202});
+  secondTab = tab(this, &RecordView::onMe, "ui_button_record_003.png", "ui_button_record_004.png", {441, 202});
   secondTab->setIsToggled(true);
   firstTab->setTouchPriority(getShowTouchPriority() - 1);
   secondTab->setTouchPriority(getShowTouchPriority() - 1);
@@ -119,8 +115,7 @@ void RecordView::setShow(bool show) {
   if (show) {
     if (scrollBar) scrollBar->resetPosition();
     onFirst(nullptr);
-    schedule(&RecordView::requestRankData, 0.1f, 0,
-             static_cast<float>(eng::Director::instance().animationInterval()));
+    schedule(&RecordView::requestRankData, 0.1f, 0, static_cast<float>(eng::Director::instance().animationInterval()));
   } else {
     table->reloadData();
   }
@@ -170,21 +165,13 @@ void RecordView::requestRankData(float) {
   (void)UserData::getInstance()->isGuestMode;
 }
 
-std::size_t RecordView::numberOfCellsInTableView(eng::TableView*) {
-  return 0;
-}
+std::size_t RecordView::numberOfCellsInTableView(eng::TableView*) { return 0; }
 
-eng::Size RecordView::cellSizeForTable(eng::TableView* view) {
-  return {147, view->viewSize().height};
-}
+eng::Size RecordView::cellSizeForTable(eng::TableView* view) { return {147, view->viewSize().height}; }
 
-eng::Size RecordView::tableCellSizeForIndex(eng::TableView*, std::size_t) {
-  return {0, 0};
-}
+eng::Size RecordView::tableCellSizeForIndex(eng::TableView*, std::size_t) { return {0, 0}; }
 
-eng::TableViewCell* RecordView::tableCellAtIndex(eng::TableView* view, std::size_t) {
-  return view->dequeueCell();
-}
+eng::TableViewCell* RecordView::tableCellAtIndex(eng::TableView* view, std::size_t) { return view->dequeueCell(); }
 
 void RecordView::showBestScore(int stageNumber) {
   const long best = UserData::getInstance()->getStageScore(stageNumber - 1);

@@ -7,9 +7,7 @@
 #include "eng/menu.h"
 #include "eng/sprite.h"
 
-SlidePopup* SlidePopup::create() {
-  return eng::createObject<SlidePopup>();
-}
+SlidePopup* SlidePopup::create() { return eng::createObject<SlidePopup>(); }
 
 SlidePopup::SlidePopup()
     : delegate(nullptr),
@@ -23,17 +21,11 @@ SlidePopup::SlidePopup()
       tabMenu(nullptr),
       slide_() {}
 
-SlidePopup::~SlidePopup() {
-  removeAllChildren(true);
-}
+SlidePopup::~SlidePopup() { removeAllChildren(true); }
 
-void SlidePopup::onEnter() {
-  eng::ColorLayer::onEnter();
-}
+void SlidePopup::onEnter() { eng::ColorLayer::onEnter(); }
 
-void SlidePopup::onExit() {
-  eng::ColorLayer::onExit();
-}
+void SlidePopup::onExit() { eng::ColorLayer::onExit(); }
 
 bool SlidePopup::init() {
   if (!eng::ColorLayer::init()) return false;
@@ -87,9 +79,7 @@ void SlidePopup::onShow(eng::Object*) {
   if (delegate) delegate->onShow(this, open);
 }
 
-void SlidePopup::setEnable(bool enabled) {
-  tabButton->setEnabled(enabled);
-}
+void SlidePopup::setEnable(bool enabled) { tabButton->setEnabled(enabled); }
 
 void SlidePopup::setTabImages(int normal, int pressed) {
   const std::string pattern = imagePattern ? imagePattern : "";

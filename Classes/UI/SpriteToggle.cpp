@@ -5,9 +5,7 @@
 #include "eng/event_dispatcher.h"
 #include "eng/touch.h"
 
-SpriteToggle* SpriteToggle::create() {
-  return eng::createObject<SpriteToggle>();
-}
+SpriteToggle* SpriteToggle::create() { return eng::createObject<SpriteToggle>(); }
 
 SpriteToggle::SpriteToggle()
     : touchPriority(0),

@@ -11,6 +11,4 @@ bool TempleteView::init() {
   return true;
 }
 
-void TempleteView::setShow(bool show) {
-  LayerView::setShow(show);
-}
+void TempleteView::setShow(bool show) { LayerView::setShow(show); }

@@ -5,9 +5,7 @@
 #include "eng/sprite.h"
 #include "eng/text_label.h"
 
-TutorialTextView* TutorialTextView::create() {
-  return eng::createObject<TutorialTextView>();
-}
+TutorialTextView* TutorialTextView::create() { return eng::createObject<TutorialTextView>(); }
 
 TutorialTextView::TutorialTextView() : background(nullptr), captionLabel(nullptr) {}
 
@@ -35,9 +33,7 @@ bool TutorialTextView::init() {
   return true;
 }
 
-void TutorialTextView::setShow(bool show) {
-  LayerView::setShow(show);
-}
+void TutorialTextView::setShow(bool show) { LayerView::setShow(show); }
 
 void TutorialTextView::setTextNum(int n) {
   captionLabel->setText(n >= 0 ? DataGameSetup::sharedDataGameSetup()->getString(n) : std::string());

@@ -14,26 +14,16 @@ const eng::Vec2 kFullCorner(92, 363);
 const eng::Size kShortBox(466, 161);
 const eng::Vec2 kShortCorner(92, 413);
 
-eng::Sprite* frame(const char* name) {
-  return eng::Sprite::createWithSpriteFrameName(name);
-}
+eng::Sprite* frame(const char* name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
 }  // namespace
 
-WarningPopup* WarningPopup::create() {
-  return eng::createObject<WarningPopup>();
-}
+WarningPopup* WarningPopup::create() { return eng::createObject<WarningPopup>(); }
 
 WarningPopup::WarningPopup()
-    : closeButton(nullptr),
-      yesButton(nullptr),
-      noButton(nullptr),
-      buttonMenu(nullptr),
-      messageLabel(nullptr) {}
+    : closeButton(nullptr), yesButton(nullptr), noButton(nullptr), buttonMenu(nullptr), messageLabel(nullptr) {}
 
-WarningPopup::~WarningPopup() {
-  removeAllChildren(true);
-}
+WarningPopup::~WarningPopup() { removeAllChildren(true); }
 
 void WarningPopup::update(float) {}
 
@@ -48,8 +38,8 @@ bool WarningPopup::init() {
   background->setPosition({23, 310});
   background->setTag(kBackgroundTag);
 
-  closeButton = MyMenuItemSprite::create(frame("ui_button_close_001.png"), frame("ui_button_close_002.png"),
-                                         this, &WarningPopup::onClose);
+  closeButton = MyMenuItemSprite::create(frame("ui_button_close_001.png"), frame("ui_button_close_002.png"), this,
+                                         &WarningPopup::onClose);
   closeButton->setPositionCenter({538, 572});
   yesButton = MyMenuItemSprite::create(frame("ui_button_yes_001.png"), frame("ui_button_yes_002.png"), this,
                                        &WarningPopup::onOk);
@@ -62,8 +52,8 @@ bool WarningPopup::init() {
   buttonMenu = eng::Menu::create({closeButton, yesButton, noButton});
   buttonMenu->setPosition({0, 0});
 
-  messageLabel = eng::TextLabel::create(DataGameSetup::sharedDataGameSetup()->getString(34), "font.ttf", 27,
-                                        kFullBox, eng::TextHAlignment::Center, eng::TextVAlignment::Center);
+  messageLabel = eng::TextLabel::create(DataGameSetup::sharedDataGameSetup()->getString(34), "font.ttf", 27, kFullBox,
+                                        eng::TextHAlignment::Center, eng::TextVAlignment::Center);
   messageLabel->setTextColor(eng::Color4B(255, 255, 255, 255));
   messageLabel->setAnchorPoint({0.5f, 0.5f});
   setLabelBox(kFullBox, kFullCorner);
@@ -74,9 +64,7 @@ bool WarningPopup::init() {
   return true;
 }
 
-void WarningPopup::setShow(bool show, bool) {
-  LayerPopup::setShow(show, true);
-}
+void WarningPopup::setShow(bool show, bool) { LayerPopup::setShow(show, true); }
 
 void WarningPopup::setOkButton(bool yesNo) {
   yesButton->setVisible(yesNo);
@@ -116,9 +104,7 @@ void WarningPopup::setVersionCheck() {
   noButton->setSelectedImage(frame("ui_button_LATER_002.png"));
 }
 
-void WarningPopup::setText(const char* text) {
-  messageLabel->setText(text ? text : "");
-}
+void WarningPopup::setText(const char* text) { messageLabel->setText(text ? text : ""); }
 
 void WarningPopup::setText(const char* text, int size) {
   messageLabel->setSystemFontSize(static_cast<float>(size));
@@ -135,13 +121,9 @@ void WarningPopup::setText(const char* text, int size, int extraHeight) {
   setText(text);
 }
 
-void WarningPopup::onOk(eng::Object*) {
-  answer(1);
-}
+void WarningPopup::onOk(eng::Object*) { answer(1); }
 
-void WarningPopup::onClose(eng::Object*) {
-  answer(0);
-}
+void WarningPopup::onClose(eng::Object*) { answer(0); }
 
 void WarningPopup::setLabelBox(eng::Size box, eng::Vec2 corner) {
   messageLabel->setDimensions(box);

@@ -88,8 +88,7 @@ class KvxDESImpl {
 
   // ---- DES primitives -----------------------------------------------------------------------
   // Bit permutation: bit i of out (0 = most significant of byte 0) is bit table[i] - 1 of in.
-  static void KvxMapTrueBits(const unsigned char* in, unsigned char* out, const unsigned char* table,
-                             int bits) {
+  static void KvxMapTrueBits(const unsigned char* in, unsigned char* out, const unsigned char* table, int bits) {
     std::memset(out, 0, static_cast<std::size_t>((bits + 7) / 8));
     for (int i = 0; i < bits; ++i) {
       const int from = table[i] - 1;

@@ -13,9 +13,7 @@ namespace {
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 locale_t cLocale() {
   static locale_t loc = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
@@ -54,9 +52,7 @@ std::int32_t NumberText::truncate(double value) {
   return static_cast<std::int32_t>(t);
 }
 
-std::string NumberText::fromInt(std::int32_t value) {
-  return std::to_string(value);
-}
+std::string NumberText::fromInt(std::int32_t value) { return std::to_string(value); }
 
 std::string NumberText::fromDouble(double value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";

@@ -26,9 +26,8 @@ void BM_FrameWithRunningMoveBy(benchmark::State& state) {
   director.step(eng::testkit::kFrame);  // every action started
   for (auto _ : state) director.step(eng::testkit::kFrame);
   state.counters["actions"] = static_cast<double>(director.actionManager().totalCount());
-  state.counters["per_action"] =
-      benchmark::Counter(static_cast<double>(count),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_action"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithRunningMoveBy)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -34,8 +34,10 @@ void frameWith(benchmark::State& state, bool actions) {
   for (int i = 0; i < count; ++i) {
     auto* n = eng::Node::create();
     d.runningScene()->addChild(n);
-    n->scheduleKeyed("tick", [&calls](float) { ++calls; }, 0, eng::kRepeatForever, 0);
-    d.scheduler().scheduleUpdate(n, [&calls](float) { ++calls; }, false);
+    n->scheduleKeyed(
+        "tick", [&calls](float) { ++calls; }, 0, eng::kRepeatForever, 0);
+    d.scheduler().scheduleUpdate(
+        n, [&calls](float) { ++calls; }, false);
     if (actions) {
       auto* a = new Drift();
       n->runAction(a);
@@ -47,9 +49,8 @@ void frameWith(benchmark::State& state, bool actions) {
   benchmark::DoNotOptimize(calls);
   const double perFrame = static_cast<double>(count) * (actions ? 3 : 2);
   state.counters["callbacks"] = perFrame;
-  state.counters["per_callback"] =
-      benchmark::Counter(perFrame * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_callback"] = benchmark::Counter(perFrame * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameTimersAndUpdates(benchmark::State& state) { frameWith(state, false); }
@@ -69,7 +70,8 @@ void BM_RemoveNodes(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
       auto* n = eng::Node::create();
       d.runningScene()->addChild(n);
-      n->scheduleKeyed("tick", [](float) {}, 0, eng::kRepeatForever, 0);
+      n->scheduleKeyed(
+          "tick", [](float) {}, 0, eng::kRepeatForever, 0);
       n->scheduleUpdate();
       auto* a = new Drift();
       n->runAction(a);

@@ -90,12 +90,8 @@ void runFrames(benchmark::State& state, bool batching) {
   d.setRenderer(nullptr);
 }
 
-void BM_SpriteFrameBatched(benchmark::State& state) {
-  runFrames(state, true);
-}
-void BM_SpriteFrameOneCallPerSprite(benchmark::State& state) {
-  runFrames(state, false);
-}
+void BM_SpriteFrameBatched(benchmark::State& state) { runFrames(state, true); }
+void BM_SpriteFrameOneCallPerSprite(benchmark::State& state) { runFrames(state, false); }
 
 BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

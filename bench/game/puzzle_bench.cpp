@@ -90,8 +90,7 @@ void BM_SwapFireRefillChainCycle(benchmark::State& state) {
       ++frames;
     }
   }
-  state.counters["frames/cycle"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["frames/cycle"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SwapFireRefillChainCycle)->Unit(benchmark::kMicrosecond);
 

@@ -206,7 +206,7 @@ void ActionManager::update(float dt, std::uint64_t frame) {
       Entry& again = ta->actions[i];
       if (!again.dead && a->isDone()) {
         finishEntry(again, ta->live);
-          }
+      }
       a->release();
     }
     target->release();

@@ -7,9 +7,7 @@ namespace eng {
 
 namespace {
 
-std::uint64_t pairKey(char32_t a, char32_t b) {
-  return (std::uint64_t{a} << 32) | b;
-}
+std::uint64_t pairKey(char32_t a, char32_t b) { return (std::uint64_t{a} << 32) | b; }
 
 // One line of a ".fnt" file: a tag and key=value pairs (values may be quoted).
 struct FntLine {
@@ -35,8 +33,7 @@ FntLine splitLine(const std::string& line) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
   };
   skipSpace();
-  while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-    out.tag.push_back(line[i++]);
+  while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') out.tag.push_back(line[i++]);
   while (true) {
     skipSpace();
     if (i >= line.size()) break;
@@ -50,8 +47,7 @@ FntLine splitLine(const std::string& line) {
         while (i < line.size() && line[i] != '"') value.push_back(line[i++]);
         if (i < line.size()) ++i;
       } else {
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-          value.push_back(line[i++]);
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') value.push_back(line[i++]);
       }
     }
     out.values[key] = value;
@@ -63,8 +59,7 @@ FntLine splitLine(const std::string& line) {
 
 BitmapFont::BitmapFont() : lineHeight_(0), base_(0), size_(0) {}
 
-std::unique_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& folder,
-                                              std::string* error) {
+std::unique_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& folder, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::unique_ptr<BitmapFont>();
@@ -94,8 +89,7 @@ std::unique_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
       auto file = line.values.find("file");
       if (!line.integer("id", &id) || id < 0 || id > 255 || file == line.values.end() || file->second.empty())
         return fail("malformed page" + where);
-      if (font->pages_.size() <= static_cast<std::size_t>(id))
-        font->pages_.resize(static_cast<std::size_t>(id) + 1);
+      if (font->pages_.size() <= static_cast<std::size_t>(id)) font->pages_.resize(static_cast<std::size_t>(id) + 1);
       font->pages_[static_cast<std::size_t>(id)] = folder + file->second;
     } else if (line.tag == "char") {
       int id = -1;
@@ -112,8 +106,8 @@ std::unique_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
       font->glyphs_[static_cast<char32_t>(id)] = g;
     } else if (line.tag == "kerning") {
       int first = -1, second = -1, amount = 0;
-      if (!line.integer("first", &first) || !line.integer("second", &second) ||
-          !line.integer("amount", &amount) || first < 0 || second < 0)
+      if (!line.integer("first", &first) || !line.integer("second", &second) || !line.integer("amount", &amount) ||
+          first < 0 || second < 0)
         return fail("malformed kerning" + where);
       font->kerning_[pairKey(static_cast<char32_t>(first), static_cast<char32_t>(second))] = amount;
     }

@@ -23,8 +23,7 @@ class BitmapFont : public TextMetrics {
  public:
   // Parses the text of a ".fnt" file; `folder` (ending with '/') is where its page images lie.
   // Null with *error on a damaged file.
-  static std::unique_ptr<BitmapFont> parse(const std::string& text, const std::string& folder,
-                                           std::string* error);
+  static std::unique_ptr<BitmapFont> parse(const std::string& text, const std::string& folder, std::string* error);
 
   float advance(char32_t c) const override;
   float kerning(char32_t left, char32_t right) const override;

@@ -17,13 +17,11 @@ BitmapLabel* BitmapLabel::create(const std::string& text, const std::string& fnt
   return createObject<BitmapLabel>(text, fntFile, width, alignment, imageOffset);
 }
 
-BitmapLabel::BitmapLabel() : width_(0), alignment_(TextHAlignment::Left) {
-  setAnchorPoint({0.5f, 0.5f});
-}
+BitmapLabel::BitmapLabel() : width_(0), alignment_(TextHAlignment::Left) { setAnchorPoint({0.5f, 0.5f}); }
 BitmapLabel::~BitmapLabel() = default;
 
-bool BitmapLabel::init(const std::string& text, const std::string& fntFile, float width,
-                       TextHAlignment alignment, Vec2 imageOffset) {
+bool BitmapLabel::init(const std::string& text, const std::string& fntFile, float width, TextHAlignment alignment,
+                       Vec2 imageOffset) {
   font_ = BitmapFontCache::instance().font(fntFile);
   if (!font_) return false;
   text_ = text;
@@ -75,15 +73,13 @@ void BitmapLabel::relayout() {
 void BitmapLabel::draw(Renderer& renderer, const Transform& world) {
   if (!font_ || layout_.lines.empty()) return;
   if (pages_.empty()) {
-    for (const std::string& page : font_->pages())
-      pages_.emplace_back(TextureCache::instance().addImage(page));
+    for (const std::string& page : font_->pages()) pages_.emplace_back(TextureCache::instance().addImage(page));
   }
   const Color4B color(displayedColor(), displayedOpacity());
   std::vector<Quad> quads;
   unsigned current = 0;
   auto flush = [&] {
-    if (!quads.empty())
-      renderer.drawQuads(current, quads.data(), quads.size(), BlendFunc::alphaPremultiplied());
+    if (!quads.empty()) renderer.drawQuads(current, quads.data(), quads.size(), BlendFunc::alphaPremultiplied());
     quads.clear();
   };
   for (const LaidLine& line : layout_.lines) {

@@ -2,8 +2,6 @@
 
 namespace eng {
 
-Boolean* Boolean::create(bool value) {
-  return createObject<Boolean>(value);
-}
+Boolean* Boolean::create(bool value) { return createObject<Boolean>(value); }
 
 }  // namespace eng

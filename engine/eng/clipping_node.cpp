@@ -6,9 +6,7 @@
 
 namespace eng {
 
-ClippingNode* ClippingNode::create(Node* stencil) {
-  return createObject<ClippingNode>(stencil);
-}
+ClippingNode* ClippingNode::create(Node* stencil) { return createObject<ClippingNode>(stencil); }
 
 ClippingNode::ClippingNode() : inverted_(false), reportedInverted_(false), alphaThreshold_(1) {}
 

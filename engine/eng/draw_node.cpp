@@ -48,8 +48,7 @@ std::array<Vec2, 4> segmentCorners(Vec2 a, Vec2 b, float radius) {
 Color4B toBytes(Color4F c, Color3B tint, std::uint8_t opacity) {
   auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   return {static_cast<std::uint8_t>(b(c.r) * tint.r / 255), static_cast<std::uint8_t>(b(c.g) * tint.g / 255),
-          static_cast<std::uint8_t>(b(c.b) * tint.b / 255),
-          static_cast<std::uint8_t>(b(c.a) * opacity / 255)};
+          static_cast<std::uint8_t>(b(c.b) * tint.b / 255), static_cast<std::uint8_t>(b(c.a) * opacity / 255)};
 }
 
 void addQuad(std::vector<DrawNode::Vertex>& out, const std::array<Vec2, 4>& q, Color4F c) {
@@ -58,21 +57,17 @@ void addQuad(std::vector<DrawNode::Vertex>& out, const std::array<Vec2, 4>& q, C
 
 }  // namespace
 
-DrawNode* DrawNode::create() {
-  return createObject<DrawNode>();
-}
+DrawNode* DrawNode::create() { return createObject<DrawNode>(); }
 
 DrawNode::DrawNode() = default;
 
-void DrawNode::drawPolygon(const std::vector<Vec2>& corners, Color4F fill, float borderWidth,
-                           Color4F border) {
+void DrawNode::drawPolygon(const std::vector<Vec2>& corners, Color4F fill, float borderWidth, Color4F border) {
   if (corners.size() < 3) return;
   shapes_.push_back({Shape::Kind::Polygon, corners, std::max(borderWidth, 0.0f), fill, border});
 }
 
 void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color) {
-  drawPolygon({origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)}, color, 0,
-              color);
+  drawPolygon({origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)}, color, 0, color);
 }
 
 void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4F color) {
@@ -115,8 +110,7 @@ bool DrawNode::containsPoint(Vec2 p) const {
         if (insidePolygon(p, s.points)) return true;
         if (s.radius > 0)
           for (std::size_t i = 0; i < s.points.size(); ++i)
-            if (distanceToSegment(p, s.points[i], s.points[(i + 1) % s.points.size()]) <= s.radius / 2)
-              return true;
+            if (distanceToSegment(p, s.points[i], s.points[(i + 1) % s.points.size()]) <= s.radius / 2) return true;
         break;
       }
       case Shape::Kind::Segment: {
@@ -144,8 +138,7 @@ std::vector<DrawNode::Vertex> DrawNode::triangles() const {
         }
         if (s.radius > 0)
           for (std::size_t i = 0; i < s.points.size(); ++i)
-            addQuad(out, segmentCorners(s.points[i], s.points[(i + 1) % s.points.size()], s.radius / 2),
-                    s.border);
+            addQuad(out, segmentCorners(s.points[i], s.points[(i + 1) % s.points.size()], s.radius / 2), s.border);
         break;
       case Shape::Kind::Segment:
         addQuad(out, segmentCorners(s.points[0], s.points[1], s.radius), s.fill);

@@ -1,8 +1,8 @@
 #include "eng/event_dispatcher.h"
 
 #include <algorithm>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "eng/director.h"
 #include "eng/node.h"

@@ -9,8 +9,8 @@
 
 namespace eng {
 
-std::unique_ptr<FontFace> FontFace::open(std::shared_ptr<FontLibrary> library, const std::string& path,
-                                         float size, std::string* error) {
+std::unique_ptr<FontFace> FontFace::open(std::shared_ptr<FontLibrary> library, const std::string& path, float size,
+                                         std::string* error) {
   if (!library || !library->handle()) {
     if (error) *error = "FreeType is not available";
     return nullptr;
@@ -46,13 +46,9 @@ FontFace::FontFace(std::shared_ptr<FontLibrary> library, void* face, std::string
   hasKerning_ = FT_HAS_KERNING(f);
 }
 
-FontFace::~FontFace() {
-  FT_Done_Face(static_cast<FT_Face>(face_));
-}
+FontFace::~FontFace() { FT_Done_Face(static_cast<FT_Face>(face_)); }
 
-unsigned FontFace::glyphIndex(char32_t c) const {
-  return FT_Get_Char_Index(static_cast<FT_Face>(face_), c);
-}
+unsigned FontFace::glyphIndex(char32_t c) const { return FT_Get_Char_Index(static_cast<FT_Face>(face_), c); }
 
 float FontFace::advance(char32_t c) const {
   auto it = advances_.find(c);
@@ -60,8 +56,7 @@ float FontFace::advance(char32_t c) const {
   auto* f = static_cast<FT_Face>(face_);
   float adv = 0;
   // A codepoint the face lacks measures as its missing-glyph box (index 0).
-  if (FT_Load_Glyph(f, glyphIndex(c), FT_LOAD_DEFAULT) == 0)
-    adv = static_cast<float>(f->glyph->advance.x) / 64.0f;
+  if (FT_Load_Glyph(f, glyphIndex(c), FT_LOAD_DEFAULT) == 0) adv = static_cast<float>(f->glyph->advance.x) / 64.0f;
   advances_.emplace(c, adv);
   return adv;
 }
@@ -69,8 +64,7 @@ float FontFace::advance(char32_t c) const {
 float FontFace::kerning(char32_t left, char32_t right) const {
   if (!hasKerning_) return 0;
   FT_Vector delta{0, 0};
-  if (FT_Get_Kerning(static_cast<FT_Face>(face_), glyphIndex(left), glyphIndex(right), FT_KERNING_DEFAULT,
-                     &delta) != 0)
+  if (FT_Get_Kerning(static_cast<FT_Face>(face_), glyphIndex(left), glyphIndex(right), FT_KERNING_DEFAULT, &delta) != 0)
     return 0;
   return static_cast<float>(delta.x) / 64.0f;
 }

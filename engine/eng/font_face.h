@@ -16,8 +16,8 @@ class FontFace : public TextMetrics {
  public:
   // Opens the font file at `size` pixels (one pixel is one design point); null when FreeType
   // cannot read it (*error says why).
-  static std::unique_ptr<FontFace> open(std::shared_ptr<FontLibrary> library, const std::string& path,
-                                        float size, std::string* error);
+  static std::unique_ptr<FontFace> open(std::shared_ptr<FontLibrary> library, const std::string& path, float size,
+                                        std::string* error);
   ~FontFace() override;
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

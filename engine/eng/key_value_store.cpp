@@ -49,8 +49,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path), db_(nullptr
   const int primary = code & 0xff;
   const bool unusable = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
   if (unusable && moveAside("it cannot be opened or is damaged") && open() == SQLITE_OK) return;
-  log("KeyValueStore: cannot open a database at %s (%s); values will not be kept", path_.c_str(),
-      sqlite3_errstr(code));
+  log("KeyValueStore: cannot open a database at %s (%s); values will not be kept", path_.c_str(), sqlite3_errstr(code));
 }
 
 KeyValueStore::~KeyValueStore() { close(); }
@@ -93,8 +92,7 @@ int KeyValueStore::open() {
   ok = ok && exec(db, "PRAGMA synchronous=FULL") &&
        exec(db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
   db_ = db;
-  ok = ok &&
-       prepare("INSERT INTO data(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2", setStmt_) &&
+  ok = ok && prepare("INSERT INTO data(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2", setStmt_) &&
        prepare("SELECT value FROM data WHERE key=?1", getStmt_) &&
        prepare("SELECT 1 FROM data WHERE key=?1", hasStmt_) && prepare("DELETE FROM data WHERE key=?1", removeStmt_);
   if (ok) return SQLITE_OK;

@@ -7,9 +7,7 @@
 
 namespace eng {
 
-Menu* Menu::create(const std::vector<MenuItem*>& items) {
-  return createObject<Menu>(items);
-}
+Menu* Menu::create(const std::vector<MenuItem*>& items) { return createObject<Menu>(items); }
 
 Menu::Menu() : enabled_(true), touchId_(-1) {}
 
@@ -18,9 +16,7 @@ Menu::~Menu() {
     if (Director* d = Director::current()) d->eventDispatcher().remove(listener_.get());
 }
 
-bool Menu::init() {
-  return init({});
-}
+bool Menu::init() { return init({}); }
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
   if (!Layer::init()) return false;

@@ -4,18 +4,12 @@
 
 namespace eng {
 
-MenuItem* MenuItem::create(Callback callback) {
-  return createObject<MenuItem>(std::move(callback));
-}
+MenuItem* MenuItem::create(Callback callback) { return createObject<MenuItem>(std::move(callback)); }
 
-MenuItem::MenuItem() : enabled_(true), selected_(false) {
-  setAnchorPoint({0.5f, 0.5f});
-}
+MenuItem::MenuItem() : enabled_(true), selected_(false) { setAnchorPoint({0.5f, 0.5f}); }
 MenuItem::~MenuItem() = default;
 
-bool MenuItem::init() {
-  return init({});
-}
+bool MenuItem::init() { return init({}); }
 
 bool MenuItem::init(Callback callback) {
   callback_ = std::move(callback);

@@ -27,9 +27,7 @@ void MenuItemToggle::addSubItem(MenuItem* item) {
   }
 }
 
-MenuItem* MenuItemToggle::selectedItem() const {
-  return index_ < items_.size() ? items_[index_].get() : nullptr;
-}
+MenuItem* MenuItemToggle::selectedItem() const { return index_ < items_.size() ? items_[index_].get() : nullptr; }
 
 void MenuItemToggle::setSelectedIndex(std::size_t index) {
   if (index >= items_.size() || index == index_) return;

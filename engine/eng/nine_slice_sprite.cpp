@@ -37,9 +37,7 @@ NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& f
   return s->initWithSpriteFrameName(frameName, capInsets) ? s : nullptr;
 }
 
-NineSliceSprite::NineSliceSprite() {
-  setAnchorPoint({0.5f, 0.5f});
-}
+NineSliceSprite::NineSliceSprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 NineSliceSprite::~NineSliceSprite() = default;
 
@@ -47,8 +45,7 @@ bool NineSliceSprite::initWithFile(const std::string& imageFile, Rect imageRect,
   capInsets_ = capInsets;
   Texture* texture = TextureCache::instance().addImage(imageFile);
   if (texture && (imageRect.size.width <= 0 || imageRect.size.height <= 0))
-    imageRect =
-        Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
+    imageRect = Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
   imageRect_ = imageRect;
   if (texture) frame_ = SpriteFrame::create(texture, imageRect);
   setContentSize(imageRect.size);
@@ -95,9 +92,8 @@ NineSliceSprite::Slices NineSliceSprite::computeSlices(Size image, Rect capInset
   Slices out;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col)
-      out[static_cast<std::size_t>(row * 3 + col)] = {
-          Rect(placeX[col], placeY[row], placeW[col], placeH[row]),
-          Rect(pixelX[col], pixelY[row], pixelW[col], pixelH[row])};
+      out[static_cast<std::size_t>(row * 3 + col)] = {Rect(placeX[col], placeY[row], placeW[col], placeH[row]),
+                                                      Rect(pixelX[col], pixelY[row], pixelW[col], pixelH[row])};
   return out;
 }
 
@@ -111,8 +107,7 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform& world) {
   Quad quads[9];
   std::size_t n = 0;
   for (const Slice& s : slices()) {
-    if (s.place.size.width <= 0 || s.place.size.height <= 0 || s.pixels.size.width <= 0 ||
-        s.pixels.size.height <= 0)
+    if (s.place.size.width <= 0 || s.place.size.height <= 0 || s.pixels.size.width <= 0 || s.pixels.size.height <= 0)
       continue;
     const float u0 = (origin.x + s.pixels.minX()) / tw, u1 = (origin.x + s.pixels.maxX()) / tw;
     // v runs down the image: the slice's top edge is its smaller v.
@@ -127,8 +122,6 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform& world) {
   if (n > 0) renderer.drawQuads(tex->glName(), quads, n, BlendFunc::alphaPremultiplied());
 }
 
-Texture* NineSliceSprite::texture() const {
-  return frame_ ? frame_->texture() : nullptr;
-}
+Texture* NineSliceSprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
 
 }  // namespace eng

@@ -29,8 +29,7 @@ class NineSliceSprite : public Node {
   // Autoreleased nine-slice of rectangle `imageRect` of an image file (empty: the whole image)
   // with the stretchable middle `capInsets` (empty: the middle third each way); null, with one
   // log line, when the image is missing.
-  static NineSliceSprite* create(const std::string& imageFile, Rect imageRect = Rect(),
-                                 Rect capInsets = Rect());
+  static NineSliceSprite* create(const std::string& imageFile, Rect imageRect = Rect(), Rect capInsets = Rect());
   // Autoreleased nine-slice of a cached frame; null, with one log line, when it is missing.
   static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName, Rect capInsets = Rect());
   NineSliceSprite();

@@ -291,15 +291,15 @@ void Node::resume() {
 // ---- Timers ----------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-  Director::instance().scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, !running_ || paused_);
+  Director::instance().scheduler().scheduleUpdate(
+      this, [this](float dt) { update(dt); }, !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
 
 void Node::scheduleKeyed(const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat,
                          float delay) {
-  Director::instance().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay,
-                                            !running_ || paused_);
+  Director::instance().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay, !running_ || paused_);
 }
 
 void Node::unscheduleKeyed(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
@@ -326,9 +326,7 @@ void Node::stopActionByTag(int tag) { Director::instance().actionManager().remov
 
 Action* Node::getActionByTag(int tag) const { return Director::instance().actionManager().getByTag(tag, this); }
 
-std::size_t Node::numberOfRunningActions() const {
-  return Director::instance().actionManager().runningCount(this);
-}
+std::size_t Node::numberOfRunningActions() const { return Director::instance().actionManager().runningCount(this); }
 
 // ---- Drawing ---------------------------------------------------------------------------------
 

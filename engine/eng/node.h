@@ -80,7 +80,10 @@ class Node : public Object {
   // Content size in points.
   Size contentSize() const { return contentSize_; }
   // Same scale factor on both axes (1: natural size).
-  void setScale(float s) { setScaleX(s); setScaleY(s); }
+  void setScale(float s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
   // Uniform scale (the x scale when they differ).
   float scale() const { return scaleX_; }
   // Scale factor along x, about the anchor.
@@ -191,8 +194,8 @@ class Node : public Object {
   // Scheduling the same fn again updates its timer; a node that is not running holds it paused.
   template <class T>
   void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
-    scheduleKeyed(memberKey(fn), [this, fn](float dt) { (static_cast<T*>(this)->*fn)(dt); }, interval, repeat,
-                  delay);
+    scheduleKeyed(
+        memberKey(fn), [this, fn](float dt) { (static_cast<T*>(this)->*fn)(dt); }, interval, repeat, delay);
   }
   // Calls fn once after delay seconds.
   template <class T>

@@ -10,9 +10,7 @@
 namespace eng {
 
 namespace {
-Vec2 clamp01(Vec2 v) {
-  return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
-}
+Vec2 clamp01(Vec2 v) { return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)}; }
 
 // The point of quad q at fraction p of its width and height (bilinear, so trimmed and rotated
 // frames keep their texture mapping).
@@ -28,12 +26,9 @@ QuadVertex at(const Quad& q, Vec2 p) {
 }
 }  // namespace
 
-ProgressBar* ProgressBar::create(Sprite* sprite) {
-  return createObject<ProgressBar>(sprite);
-}
+ProgressBar* ProgressBar::create(Sprite* sprite) { return createObject<ProgressBar>(sprite); }
 
-ProgressBar::ProgressBar()
-    : type_(Type::Radial), midpoint_(0.5f, 0.5f), rate_(1, 1), reverse_(false), percentage_(0) {
+ProgressBar::ProgressBar() : type_(Type::Radial), midpoint_(0.5f, 0.5f), rate_(1, 1), reverse_(false), percentage_(0) {
   setAnchorPoint({0.5f, 0.5f});
 }
 
@@ -49,17 +44,11 @@ void ProgressBar::setSprite(Sprite* sprite) {
   syncSize();
 }
 
-void ProgressBar::syncSize() {
-  setContentSize(sprite_ ? sprite_->contentSize() : Size());
-}
+void ProgressBar::syncSize() { setContentSize(sprite_ ? sprite_->contentSize() : Size()); }
 
-void ProgressBar::setMidpoint(Vec2 midpoint) {
-  midpoint_ = clamp01(midpoint);
-}
+void ProgressBar::setMidpoint(Vec2 midpoint) { midpoint_ = clamp01(midpoint); }
 
-void ProgressBar::setBarChangeRate(Vec2 rate) {
-  rate_ = clamp01(rate);
-}
+void ProgressBar::setBarChangeRate(Vec2 rate) { rate_ = clamp01(rate); }
 
 void ProgressBar::setPercentage(float percentage) {
   // NaN counts as empty.
@@ -126,8 +115,8 @@ std::vector<Vec2> ProgressBar::shape() const {
   if (type_ == Type::Bar) {
     Rect r = barRect(fraction, midpoint_, rate_);
     if (r.size.width <= 0 || r.size.height <= 0) return {};
-    for (Vec2 p : {Vec2(r.minX(), r.minY()), Vec2(r.maxX(), r.minY()), Vec2(r.maxX(), r.maxY()),
-                   Vec2(r.minX(), r.maxY())})
+    for (Vec2 p :
+         {Vec2(r.minX(), r.minY()), Vec2(r.maxX(), r.minY()), Vec2(r.maxX(), r.maxY()), Vec2(r.minX(), r.maxY())})
       out.push_back(toNode(p));
     return out;
   }
@@ -158,8 +147,8 @@ void ProgressBar::draw(Renderer& renderer, const Transform& world) {
   if (type_ == Type::Bar) {
     Rect r = barRect(fraction, midpoint_, rate_);
     if (r.size.width <= 0 || r.size.height <= 0) return;
-    Quad part{at(whole, {r.minX(), r.minY()}), at(whole, {r.maxX(), r.minY()}),
-              at(whole, {r.minX(), r.maxY()}), at(whole, {r.maxX(), r.maxY()})};
+    Quad part{at(whole, {r.minX(), r.minY()}), at(whole, {r.maxX(), r.minY()}), at(whole, {r.minX(), r.maxY()}),
+              at(whole, {r.maxX(), r.maxY()})};
     renderer.drawQuads(texture, &part, 1, sprite_->blendFunc(), sprite_->shaderProgram());
     return;
   }

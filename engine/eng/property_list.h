@@ -18,8 +18,8 @@ struct PlistValue {
   std::string text;
   double number = 0;
   bool boolean = false;
-  std::vector<PlistValue> items;                         // arrays
-  std::vector<PlistEntry> dict;                          // dictionaries, in file order
+  std::vector<PlistValue> items;  // arrays
+  std::vector<PlistEntry> dict;   // dictionaries, in file order
 
   bool isDict() const { return type == Type::Dict; }
   bool isString() const { return type == Type::String; }

@@ -40,8 +40,8 @@ class RecordPool {
     Free* next;
   };
   static constexpr std::size_t kPerBlock = 256;
-  static constexpr std::size_t kStride = (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                                         alignof(std::max_align_t);
+  static constexpr std::size_t kStride =
+      (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
   void grow() {
     blocks_.push_back(std::make_unique<Slab>());
     unsigned char* base = blocks_.back()->bytes;

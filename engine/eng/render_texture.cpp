@@ -16,11 +16,10 @@
 
 namespace eng {
 
-RenderTexture* RenderTexture::create(int width, int height) {
-  return createObject<RenderTexture>(width, height);
-}
+RenderTexture* RenderTexture::create(int width, int height) { return createObject<RenderTexture>(width, height); }
 
-RenderTexture::RenderTexture() : framebuffer_(0), depthStencil_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
+RenderTexture::RenderTexture()
+    : framebuffer_(0), depthStencil_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
 
 RenderTexture::~RenderTexture() {
   if (framebuffer_) {
@@ -56,8 +55,7 @@ bool RenderTexture::init(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    std::vector<std::uint8_t> transparent(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    std::vector<std::uint8_t> transparent(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
     texture_->setGlName(name);
     GLuint fb = 0;

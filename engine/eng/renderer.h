@@ -41,8 +41,8 @@ class Renderer {
   // calls with the same texture, blend and program join one draw call; any other state ends the
   // batch, so the order of drawing is kept. A null program is the built-in one.
   // (The defaults of this and the calls below draw nothing, for renderers that only record.)
-  virtual void drawQuads(unsigned /*texture*/, const Quad* /*quads*/, std::size_t /*count*/,
-                         BlendFunc /*blend*/, const ShaderProgram* /*program*/ = nullptr) {}
+  virtual void drawQuads(unsigned /*texture*/, const Quad* /*quads*/, std::size_t /*count*/, BlendFunc /*blend*/,
+                         const ShaderProgram* /*program*/ = nullptr) {}
   // Draws what is batched now (before a change of GL state made outside the renderer).
   virtual void flush() {}
   // Draw calls issued since beginFrame (after endFrame: those of the whole frame).

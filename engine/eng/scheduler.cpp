@@ -17,13 +17,12 @@ constexpr double kDueSlack = 1e-6;
 constexpr std::size_t kPrefetchAhead = 16;
 }  // namespace
 
-
 // Hot fields first: the due scan of every frame reads the first cache line only.
 struct Scheduler::Timer {
   static void* operator new(std::size_t size);
   static void operator delete(void* p);
   static RecordPool<Timer>& pool();
-  double due = 0;            // scheduler time of the next call
+  double due = 0;  // scheduler time of the next call
   std::uint64_t seq = 0;
   bool dead = false;
   bool paused = false;
@@ -357,7 +356,6 @@ void Scheduler::compactTimers() {
   for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i].timer->slot = i;
   deadTimers_ = 0;
 }
-
 
 void Scheduler::compactUpdates() {
   std::erase_if(updates_, [](const Update& u) { return u.dead; });

@@ -33,8 +33,8 @@ class Scheduler {
   // `interval` when delay is 0). dt is the running time since the timer's previous call.
   // Scheduling an existing (target, key) updates that timer; there is never a second one. A timer
   // made during a frame is first due in a later frame (its first dt is never 0).
-  void schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval,
-                unsigned repeat, float delay, bool paused);
+  void schedule(Object* target, const std::string& key, std::function<void(float)> fn, float interval, unsigned repeat,
+                float delay, bool paused);
   // Removes the timer under (target, key) (also from inside its own call).
   void unschedule(Object* target, const std::string& key);
   // True while a timer runs under (target, key).

@@ -11,9 +11,7 @@
 
 namespace eng {
 
-Sprite* Sprite::create() {
-  return createObject<Sprite>();
-}
+Sprite* Sprite::create() { return createObject<Sprite>(); }
 
 // The create forms below never give null: a missing image or frame leaves an empty sprite.
 Sprite* Sprite::create(const std::string& imageFile) {
@@ -40,9 +38,7 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
   return s;
 }
 
-Sprite::Sprite() {
-  setAnchorPoint({0.5f, 0.5f});
-}
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 Sprite::~Sprite() = default;
 
 bool Sprite::init() {
@@ -122,13 +118,9 @@ void Sprite::setTexture(Texture* texture) {
   setContentSize(whole.size);
 }
 
-Texture* Sprite::texture() const {
-  return texture_.get();
-}
+Texture* Sprite::texture() const { return texture_.get(); }
 
-void Sprite::setShaderProgram(ShaderProgram* program) {
-  program_ = program;
-}
+void Sprite::setShaderProgram(ShaderProgram* program) { program_ = program; }
 
 // A sprite without pixels (no frame, or a texture never uploaded, as in logic tests) draws nothing.
 bool Sprite::quadFor(const Transform& world, Quad* quad, unsigned* texture) const {

@@ -24,8 +24,6 @@ bool SpriteFrame::init(Texture* texture, Rect rect, bool rotated, Vec2 offset, S
   return true;
 }
 
-void SpriteFrame::setTexture(Texture* texture) {
-  texture_ = texture;
-}
+void SpriteFrame::setTexture(Texture* texture) { texture_ = texture; }
 
 }  // namespace eng

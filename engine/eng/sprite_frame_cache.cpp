@@ -170,8 +170,8 @@ void SpriteFrameCache::load(const std::string& plist, TextureSource source, cons
       const PlistValue* name = metadata ? metadata->find("realTextureFileName") : nullptr;
       if (!name || !name->isString() || name->text.empty())
         name = metadata ? metadata->find("textureFileName") : nullptr;
-      file = name && name->isString() && !name->text.empty() ? folderOf(plist) + name->text
-                                                             : withExtension(plist, ".png");
+      file =
+          name && name->isString() && !name->text.empty() ? folderOf(plist) + name->text : withExtension(plist, ".png");
     }
     tex = TextureCache::instance().addImage(file);
   }
@@ -204,8 +204,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::frameByName(const std::string& name) {
   auto it = frames_.find(name);
   if (it != frames_.end()) return it->second.frame.get();
-  if (reportedMissing_.insert(name).second)
-    log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
+  if (reportedMissing_.insert(name).second) log("SpriteFrameCache: no sprite frame named \"%s\"", name.c_str());
   return nullptr;
 }
 

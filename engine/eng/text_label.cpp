@@ -37,9 +37,7 @@ bool isFontFile(const std::string& name) {
 
 }  // namespace
 
-TextLabel* TextLabel::create() {
-  return createObject<TextLabel>();
-}
+TextLabel* TextLabel::create() { return createObject<TextLabel>(); }
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& font, float size, Size dimensions,
                              TextHAlignment h, TextVAlignment v) {
@@ -60,12 +58,10 @@ TextLabel::TextLabel()
 
 TextLabel::~TextLabel() = default;
 
-bool TextLabel::init() {
-  return init("", "", kDefaultSize, {0, 0}, TextHAlignment::Left, TextVAlignment::Top);
-}
+bool TextLabel::init() { return init("", "", kDefaultSize, {0, 0}, TextHAlignment::Left, TextVAlignment::Top); }
 
-bool TextLabel::init(const std::string& text, const std::string& font, float size, Size dimensions,
-                     TextHAlignment h, TextVAlignment v) {
+bool TextLabel::init(const std::string& text, const std::string& font, float size, Size dimensions, TextHAlignment h,
+                     TextVAlignment v) {
   text_ = text;
   font_ = font;
   systemFont_ = !isFontFile(font);
@@ -163,8 +159,7 @@ void TextLabel::relayout() {
   if (face_) layout_ = layoutText(decodeUtf8(text_), *face_, box_.width > 0 ? box_.width - 2 * inset : 0);
   Size size = box_;
   if (box_.width <= 0) size.width = layout_.lines.empty() ? 0 : std::ceil(layout_.textSize.width) + 2 * inset;
-  if (box_.height <= 0)
-    size.height = layout_.lines.empty() ? 0 : std::ceil(layout_.textSize.height) + 2 * inset;
+  if (box_.height <= 0) size.height = layout_.lines.empty() ? 0 : std::ceil(layout_.textSize.height) + 2 * inset;
   if (face_) alignLayout(layout_, size, hAlign_, vAlign_, face_->lineHeight(), inset);
   setContentSize(size);
 }

@@ -18,9 +18,8 @@ class TextLabel : public Node {
   static TextLabel* create();
   // Label of text in font (a ".ttf"/".otf" file, or a system font name) at size points. A zero
   // dimensions box fits the text; a box of width w and height 0 wraps at w and fits the height.
-  static TextLabel* create(const std::string& text, const std::string& font, float size,
-                           Size dimensions = {0, 0}, TextHAlignment h = TextHAlignment::Left,
-                           TextVAlignment v = TextVAlignment::Top);
+  static TextLabel* create(const std::string& text, const std::string& font, float size, Size dimensions = {0, 0},
+                           TextHAlignment h = TextHAlignment::Left, TextVAlignment v = TextVAlignment::Top);
   TextLabel();
   ~TextLabel() override;
   bool init() override;

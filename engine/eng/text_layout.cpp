@@ -40,14 +40,11 @@ std::u32string decodeUtf8(std::string_view text) {
 
 namespace {
 
-bool isSpace(char32_t c) {
-  return c == U' ' || c == U'\t' || c == U'\u3000';
-}
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 // Ideographs and kana: a line may break before and after each.
 bool breaksAnywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF && c != 0x3000) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF);
+  return (c >= 0x2E80 && c <= 0x9FFF && c != 0x3000) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Pen positions and width (trailing spaces excluded) of a run of codepoints.
@@ -66,8 +63,7 @@ LaidLine measure(const std::u32string& run, const TextMetrics& m) {
   return line;
 }
 
-void breakParagraph(const std::u32string& para, const TextMetrics& m, float maxWidth,
-                    std::vector<LaidLine>& out) {
+void breakParagraph(const std::u32string& para, const TextMetrics& m, float maxWidth, std::vector<LaidLine>& out) {
   if (maxWidth <= 0) {
     out.push_back(measure(para, m));
     return;
@@ -123,8 +119,7 @@ TextLayout layoutText(const std::u32string& text, const TextMetrics& metrics, fl
   return layout;
 }
 
-void alignLayout(TextLayout& layout, Size box, TextHAlignment h, TextVAlignment v, float lineHeight,
-                 float inset) {
+void alignLayout(TextLayout& layout, Size box, TextHAlignment h, TextVAlignment v, float lineHeight, float inset) {
   const float innerW = box.width - 2 * inset;
   const float innerH = box.height - 2 * inset;
   const float textH = layout.textSize.height;

@@ -51,7 +51,6 @@ TextLayout layoutText(const std::u32string& text, const TextMetrics& metrics, fl
 
 // Places the lines inside a box of size `box` (origin lower-left, y up) by the alignments, with
 // `inset` points kept free on every side.
-void alignLayout(TextLayout& layout, Size box, TextHAlignment h, TextVAlignment v, float lineHeight,
-                 float inset);
+void alignLayout(TextLayout& layout, Size box, TextHAlignment h, TextVAlignment v, float lineHeight, float inset);
 
 }  // namespace eng

@@ -6,16 +6,10 @@ namespace {
 TextureUploader* g_uploader = nullptr;
 }  // namespace
 
-void setTextureUploader(TextureUploader* uploader) {
-  g_uploader = uploader;
-}
-TextureUploader* textureUploader() {
-  return g_uploader;
-}
+void setTextureUploader(TextureUploader* uploader) { g_uploader = uploader; }
+TextureUploader* textureUploader() { return g_uploader; }
 
-Texture* Texture::create(const std::string& key, const ImageInfo& info) {
-  return createObject<Texture>(key, info);
-}
+Texture* Texture::create(const std::string& key, const ImageInfo& info) { return createObject<Texture>(key, info); }
 
 Texture::Texture() : format_(ImageFormat::Unknown), width_(0), height_(0), glName_(0) {}
 

@@ -87,8 +87,8 @@ Texture* TextureCache::addImage(const std::string& path) {
   return insert(key, info, bytes);
 }
 
-Texture* TextureCache::insert(const std::string& key, const ImageInfo& info,
-                              const std::vector<std::uint8_t>& bytes, const Image* pixels) {
+Texture* TextureCache::insert(const std::string& key, const ImageInfo& info, const std::vector<std::uint8_t>& bytes,
+                              const Image* pixels) {
   // Held by the cache alone (not autoreleased), so that it counts as unused at once.
   auto* texture = new Texture();
   texture->init(key, info);
@@ -190,17 +190,13 @@ void TextureCache::removeTexture(Texture* texture) {
   if (it != textures_.end() && it->second.get() == texture) textures_.erase(it);
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) {
-  textures_.erase(keyFor(path));
-}
+void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(keyFor(path)); }
 
 void TextureCache::removeUnusedTextures() {
   // A texture whose only reference is the cache's own is in use nowhere.
   std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
-void TextureCache::removeAllTextures() {
-  textures_.clear();
-}
+void TextureCache::removeAllTextures() { textures_.clear(); }
 
 }  // namespace eng

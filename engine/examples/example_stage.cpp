@@ -10,9 +10,7 @@
 
 // Mesa keeps dynamic thread-local storage that this toolchain's LeakSanitizer misreads at exit
 // ("Tracer caught signal 11"); not tracking __tls_get_addr avoids it, the leak check stays on.
-extern "C" const char* __lsan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace example {
 
@@ -96,8 +94,6 @@ int ExampleStage::result() const {
   return view_ ? 0 : kSkipped;
 }
 
-std::string pngPath(int argc, char** argv, const std::string& name) {
-  return argc > 1 ? argv[1] : name + ".png";
-}
+std::string pngPath(int argc, char** argv, const std::string& name) { return argc > 1 ? argv[1] : name + ".png"; }
 
 }  // namespace example

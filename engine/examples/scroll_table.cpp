@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "examples/example_stage.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/text_label.h"
 #include "eng/widgets/table_view.h"
+#include "examples/example_stage.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ class Rows : public eng::TableViewDataSource, public eng::TableViewDelegate {
       // A new cell: its content is made once, then only its text changes.
       ++cellsMade;
       cell = eng::TableViewCell::create();
-      cell->addChild(eng::ColorLayer::create({0, 0, 0, 255}, kRowSize.width, kRowSize.height - 4), 0,
-                     kBackgroundTag);
+      cell->addChild(eng::ColorLayer::create({0, 0, 0, 255}, kRowSize.width, kRowSize.height - 4), 0, kBackgroundTag);
       eng::TextLabel* label = eng::TextLabel::create("", "Arial", 40);
       label->setPosition(kRowSize.width / 2, kRowSize.height / 2);
       cell->addChild(label, 1, kLabelTag);
@@ -97,8 +96,7 @@ int main(int argc, char** argv) {
   // A tap on the row at the middle of the view.
   const Vec2 middle{320, 480};
   stage.tap(middle);
-  eng::TableViewCell* hit =
-      rows.tapped == eng::TableViewCell::kNoIndex ? nullptr : table->cellAtIndex(rows.tapped);
+  eng::TableViewCell* hit = rows.tapped == eng::TableViewCell::kNoIndex ? nullptr : table->cellAtIndex(rows.tapped);
   stage.expect(hit != nullptr, "the tap reached a row in view");
   if (hit) {
     const Vec2 local = hit->convertToNodeSpace(middle);

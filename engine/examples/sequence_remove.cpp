@@ -11,10 +11,10 @@
 #include "eng/actions/actions.h"
 #include "eng/director.h"
 #include "eng/draw_node.h"
-#include "examples/example_stage.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/text_label.h"
+#include "examples/example_stage.h"
 
 namespace {
 
@@ -25,9 +25,7 @@ int coinsFreed = 0;
 int neverRun = 0;
 
 // Frames stepped so far.
-unsigned long long frameNow() {
-  return static_cast<unsigned long long>(eng::Director::instance().frameCount());
-}
+unsigned long long frameNow() { return static_cast<unsigned long long>(eng::Director::instance().frameCount()); }
 
 // A gold dot that says when it is freed.
 class Coin : public eng::DrawNode {
@@ -98,7 +96,6 @@ int main(int argc, char** argv) {
   stage.step(30);
   stage.expect(coinsInBag == 3 && coinsFreed == 3, "all three coins in the bag and freed");
   stage.expect(neverRun == 0, "no step after the removing call-back");
-  std::printf("coins in the bag: %d, freed: %d, call-backs after a removal: %d\n", coinsInBag, coinsFreed,
-              neverRun);
+  std::printf("coins in the bag: %d, freed: %d, call-backs after a removal: %d\n", coinsInBag, coinsFreed, neverRun);
   return stage.result();
 }

@@ -12,11 +12,11 @@
 #include "eng/director.h"
 #include "eng/draw_node.h"
 #include "eng/event_dispatcher.h"
-#include "examples/example_stage.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/text_label.h"
 #include "eng/touch.h"
+#include "examples/example_stage.h"
 
 namespace {
 

@@ -38,8 +38,7 @@ TEST_F(AppDelegateHeadlessTest, HeadlessRunDrawsTheFirstSceneToAPng) {
   auto renderer = std::make_unique<eng::GlRenderer>();
   eng::Director& d = eng::Director::instance();
   d.setFrameSize(view->frameSize());
-  d.setDesignResolution({AppDelegate::kDesignWidth, AppDelegate::kDesignHeight},
-                        eng::ResolutionPolicy::FixedWidth);
+  d.setDesignResolution({AppDelegate::kDesignWidth, AppDelegate::kDesignHeight}, eng::ResolutionPolicy::FixedWidth);
   d.setRenderer(renderer.get());
   env.runScene(LogoScene::scene());
   env.stepFrames(2);

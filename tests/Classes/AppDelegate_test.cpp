@@ -143,8 +143,7 @@ TEST_F(AppDelegateTest, HostPlatformAsksTheActivityForTheVersion) {
   std::vector<std::string> called;
   for (const eng::HostCallRecord& call : host.calls()) called.push_back(call.method.name);
   // The version first; then the logo scene, built as the first scene, hides the banner.
-  EXPECT_EQ(called,
-            (std::vector<std::string>{"activityPointer", "getGameVersion", "activityPointer", "hideAd"}));
+  EXPECT_EQ(called, (std::vector<std::string>{"activityPointer", "getGameVersion", "activityPointer", "hideAd"}));
   env.stepFrames(1);
   EXPECT_TRUE(logoSceneRuns());
 }

@@ -51,8 +51,7 @@ class BridgeRoundTripTest : public tw::EngineTest {
       host.waitForAnswers();
       eng::HttpClient::instance().waitUntilIdle(10);
       env.stepFrames(2);
-      if (eng::Director::instance().mainQueue().pending() == 0 &&
-          eng::HttpClient::instance().pendingReplies() == 0)
+      if (eng::Director::instance().mainQueue().pending() == 0 && eng::HttpClient::instance().pendingReplies() == 0)
         return;
     }
     ADD_FAILURE() << "the host or the server did not settle";

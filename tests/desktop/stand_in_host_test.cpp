@@ -47,8 +47,7 @@ TEST_F(StandInHostTest, GameVersionComesFromTheActivityObject) {
   // The start-up call: "activityPointer" first, then "getGameVersion" on what it returned.
   eng::HostResult activity = HostSeam::callStatic(kActivity, "activityPointer", "()Ljava/lang/Object;");
   ASSERT_TRUE(activity.ok() && activity.object);
-  eng::HostResult version =
-      HostSeam::callMethod(activity.object, kActivity, "getGameVersion", "()Ljava/lang/String;");
+  eng::HostResult version = HostSeam::callMethod(activity.object, kActivity, "getGameVersion", "()Ljava/lang/String;");
   ASSERT_TRUE(version.ok());
   EXPECT_EQ(version.text, "2.4.1");
 }
@@ -61,14 +60,11 @@ TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
   HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("fullkey")});
   HostSeam::callOnActivity(kActivity, "onFacebookLogin", "()V");
-  HostSeam::callOnActivity(kActivity, "onBackupData",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+  HostSeam::callOnActivity(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            {upload, backup, std::string("user-77")});
-  HostSeam::callOnActivity(kActivity, "onBackupData",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+  HostSeam::callOnActivity(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            {upload, backup + ".gone", std::string("user-77")});
-  HostSeam::callOnActivity(kActivity, "onBackupData",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+  HostSeam::callOnActivity(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            {server->address() + "/nowhere", backup, std::string("user-77")});
   host.waitForAnswers();
   std::lock_guard<std::mutex> lock(mutex);
@@ -77,8 +73,8 @@ TEST_F(StandInHostTest, AnswersComeLaterOnTheStandInsThroughTheEntryPoints) {
     seen.push_back(a.what);
     EXPECT_NE(a.thread, std::this_thread::get_id()) << a.what;
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"buy item5 standin-order-1", "buy fullkey standin-order-2",
-                                            "user user-77", "backup 0", "backup 1", "backup 1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"buy item5 standin-order-1", "buy fullkey standin-order-2", "user user-77",
+                                            "backup 0", "backup 1", "backup 1"}));
   EXPECT_EQ(server->backups().get("user-77"), "1\n2\n");
 }
 

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   client->setClientDataWithID("facebook_id", "77");
   eng::HttpRequest* request = eng::HttpRequest::create();
   request->setTag(std::to_string(id));
-  eng::HttpResponse* response =
-      eng::HttpResponse::create(request, succeeded, succeeded ? 200 : 500, std::move(body), succeeded ? "" : "HTTP status 500");
+  eng::HttpResponse* response = eng::HttpResponse::create(request, succeeded, succeeded ? 200 : 500, std::move(body),
+                                                          succeeded ? "" : "HTTP status 500");
   if (id == ManagerGameServer::kIdPicture)
     client->reciveDownMyPic(nullptr, response);
   else

@@ -16,9 +16,7 @@ namespace {
 using eng::HostSeam;
 using eng::HostStatus;
 
-JNIEnv* mainEnv() {
-  return eng::JniHostBackend::currentEnv(eng::JniHostBackend::javaVM());
-}
+JNIEnv* mainEnv() { return eng::JniHostBackend::currentEnv(eng::JniHostBackend::javaVM()); }
 
 TEST(JniHostTest, LoadingTheLibraryInstallsTheJniBackend) {
   ASSERT_NE(eng::JniHostBackend::javaVM(), nullptr);
@@ -36,8 +34,7 @@ TEST(JniHostTest, CallsFromANativeThreadAttachIt) {
   std::string version;
   std::thread worker([&] {
     status = HostSeam::callStatic(tw::kTestHostClass, "ping", "()V").status;
-    version = HostSeam::callOnActivity(tw::kTestHostClass, "getGameVersion", "()Ljava/lang/String;")
-                  .text.value_or("");
+    version = HostSeam::callOnActivity(tw::kTestHostClass, "getGameVersion", "()Ljava/lang/String;").text.value_or("");
   });
   worker.join();
   EXPECT_EQ(status, HostStatus::Ok);
@@ -74,9 +71,8 @@ TEST(JniHostTest, EntryPointsCalledFromAJavaThreadReachTheGame) {
 
   const std::string order = "GPA.3372-\xC3\xBC";   // ü
   const std::string user = "id-\xF0\x9F\x98\x80";  // 😀
-  eng::HostResult result =
-      HostSeam::callStatic(tw::kTestHostClass, "answerFromHostThread", "([Ljava/lang/Object;)V",
-                           {std::vector<std::string>{"item5", order, user, "0"}});
+  eng::HostResult result = HostSeam::callStatic(tw::kTestHostClass, "answerFromHostThread", "([Ljava/lang/Object;)V",
+                                                {std::vector<std::string>{"item5", order, user, "0"}});
   ASSERT_TRUE(result.ok()) << eng::toString(result.status);
   const std::vector<std::string> expected = {"buy item5 " + order, "user " + user, "backup 0"};
   ASSERT_EQ(onHostThread.size(), 3u);

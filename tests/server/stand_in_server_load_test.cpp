@@ -22,14 +22,15 @@ TEST_F(ServerLoadTest, TenThousandRequestsFromFiftyClients) {
     clients.emplace_back([&, t] {
       httplib::Client c = client();
       for (int i = 0; i < kPerClient; ++i) {
-        const std::string body = "data={\"kakao_id\":\"" + std::to_string(t) + "\", \"item_id\":\"" +
-                                 std::to_string(i) + "\"}";
+        const std::string body =
+            "data={\"kakao_id\":\"" + std::to_string(t) + "\", \"item_id\":\"" + std::to_string(i) + "\"}";
         auto res = (i % 4 == 3) ? c.Get("/ZVR/get_version.php")
                                 : c.Post("/Obel/index.php/request/api/requestUseItem", body,
                                          "application/x-www-form-urlencoded; charset=utf-8");
         if (!res || res->status != 200) {
           ++failures[t];
-          std::printf("client %d request %d: %s\n", t, i, res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
+          std::printf("client %d request %d: %s\n", t, i,
+                      res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
         }
       }
     });

@@ -25,14 +25,40 @@ Json::Value parse(const std::string& text) {
 using ServerApiTest = ServerTest;
 
 TEST_F(ServerApiTest, EveryCommandAnswersTheEnvelope) {
-  const std::vector<std::string> commands = {
-      "checkAuth",          "checkApp",           "requestGamedata",     "updateFriends",       "requestEventdata",
-      "requestStageRank",   "requestChallengeRank", "requestHeart",      "requestMessageList",  "acceptMessage",
-      "requestInviteFriend", "requestHeartFriend", "requestKeyFriend",   "requestKeyState",     "updatePush",
-      "updateGameResult",   "requestGameStart",   "requestUseItem",      "updateUpgradeFence",  "requestBuyItem",
-      "requestBuySeed",     "requestHarvestPlant", "requestChallengeStart", "updateChallengeResult", "sendMessage",
-      "requestInviteReward", "requestPlantState", "updatePlantClean",    "requestItemCoinState", "requestFenceState",
-      "requestStageState",  "updateTutorial",     "requestSignOut",      "updateLevelUp"};
+  const std::vector<std::string> commands = {"checkAuth",
+                                             "checkApp",
+                                             "requestGamedata",
+                                             "updateFriends",
+                                             "requestEventdata",
+                                             "requestStageRank",
+                                             "requestChallengeRank",
+                                             "requestHeart",
+                                             "requestMessageList",
+                                             "acceptMessage",
+                                             "requestInviteFriend",
+                                             "requestHeartFriend",
+                                             "requestKeyFriend",
+                                             "requestKeyState",
+                                             "updatePush",
+                                             "updateGameResult",
+                                             "requestGameStart",
+                                             "requestUseItem",
+                                             "updateUpgradeFence",
+                                             "requestBuyItem",
+                                             "requestBuySeed",
+                                             "requestHarvestPlant",
+                                             "requestChallengeStart",
+                                             "updateChallengeResult",
+                                             "sendMessage",
+                                             "requestInviteReward",
+                                             "requestPlantState",
+                                             "updatePlantClean",
+                                             "requestItemCoinState",
+                                             "requestFenceState",
+                                             "requestStageState",
+                                             "updateTutorial",
+                                             "requestSignOut",
+                                             "updateLevelUp"};
   auto c = client();
   for (const std::string& command : commands) {
     auto res = c.Post((std::string(gameserver::StandInServer::kApiPath) + "/" + command).c_str(),
@@ -47,7 +73,8 @@ TEST_F(ServerApiTest, EveryCommandAnswersTheEnvelope) {
 TEST_F(ServerApiTest, KeptRepliesCarryWhatTheGameReads) {
   auto c = client();
   auto post = [&](const char* command, const std::string& json) {
-    auto res = c.Post((std::string(gameserver::StandInServer::kApiPath) + "/" + command).c_str(), "data=" + json, kForm);
+    auto res =
+        c.Post((std::string(gameserver::StandInServer::kApiPath) + "/" + command).c_str(), "data=" + json, kForm);
     EXPECT_TRUE(res && res->status == 200);
     return res ? parse(res->body)["data"] : Json::Value();
   };
@@ -71,8 +98,8 @@ TEST_F(ServerApiTest, KeptRepliesCarryWhatTheGameReads) {
 
 TEST_F(ServerApiTest, BaseAddressTakesTheTwoTutorialFlags) {
   auto c = client();
-  for (const char* body : {R"(data={"kakao_id":"77", "is_tutorialitem":"1"})",
-                           R"(data={"kakao_id":"77", "is_tutorialplant":"1"})"}) {
+  for (const char* body :
+       {R"(data={"kakao_id":"77", "is_tutorialitem":"1"})", R"(data={"kakao_id":"77", "is_tutorialplant":"1"})"}) {
     auto res = c.Post(gameserver::StandInServer::kApiPath, body, kForm);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << body;
@@ -87,11 +114,11 @@ TEST_F(ServerApiTest, BadPostsAreRefusedAndRecorded) {
   };
   const std::string api = gameserver::StandInServer::kApiPath;
   const std::vector<Case> cases = {
-      {"/checkAuth", "", 400},                       // no data field
-      {"/checkAuth", "data={\"kakao_id\":", 400},    // truncated JSON
-      {"/checkAuth", "data=[1,2]", 400},             // not an object
-      {"/noSuchCommand", "data={}", 404},            // unknown command
-      {"", "data={\"kakao_id\":\"77\"}", 404},       // base address without a tutorial flag
+      {"/checkAuth", "", 400},                     // no data field
+      {"/checkAuth", "data={\"kakao_id\":", 400},  // truncated JSON
+      {"/checkAuth", "data=[1,2]", 400},           // not an object
+      {"/noSuchCommand", "data={}", 404},          // unknown command
+      {"", "data={\"kakao_id\":\"77\"}", 404},     // base address without a tutorial flag
   };
   auto c = client();
   for (const Case& k : cases) {
@@ -126,8 +153,7 @@ TEST_F(ServerRecordTest, EachRequestIsRecordedWithItsLinesAndBytes) {
   EXPECT_EQ(log[0].method, "POST");
   EXPECT_EQ(log[0].target, "/Obel/index.php/request/api/requestHeart?x=%2F");
   EXPECT_EQ(log[0].body, body);
-  EXPECT_NE(log[0].headers.find("Content-Type: application/x-www-form-urlencoded; charset=utf-8\n"),
-            std::string::npos);
+  EXPECT_NE(log[0].headers.find("Content-Type: application/x-www-form-urlencoded; charset=utf-8\n"), std::string::npos);
   EXPECT_NE(log[0].headers.find("X-Probe: one\n"), std::string::npos);
   EXPECT_EQ(log[0].headers.find("REMOTE_ADDR"), std::string::npos);
   EXPECT_EQ(log[1].method, "GET");

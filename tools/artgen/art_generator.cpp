@@ -12,12 +12,10 @@ namespace {
 constexpr int kMaxPage = 2048;
 constexpr int kGap = 2;
 
-std::string baseName(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
+std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-bool writeSheet(const Manifest& manifest, const SheetDesc& sheet, TextPainter& painter,
-                const std::string& outDir, GenerateCounts* counts, std::string* error) {
+bool writeSheet(const Manifest& manifest, const SheetDesc& sheet, TextPainter& painter, const std::string& outDir,
+                GenerateCounts* counts, std::string* error) {
   std::vector<const FrameDesc*> frames = manifest.framesOf(sheet.plist);
   std::vector<std::pair<int, int>> boxes;
   for (const FrameDesc* f : frames) boxes.emplace_back(f->width, f->height);
@@ -36,16 +34,14 @@ bool writeSheet(const Manifest& manifest, const SheetDesc& sheet, TextPainter& p
     canvas.paste(art, page->places[i].x, page->places[i].y);
     placed.push_back({f.name, page->places[i].x, page->places[i].y, f.width, f.height});
   }
-  std::optional<std::string> image =
-      sheet.texture.ends_with(".pvr.ccz") ? pvrCczBytes(canvas) : pngBytes(canvas);
+  std::optional<std::string> image = sheet.texture.ends_with(".pvr.ccz") ? pvrCczBytes(canvas) : pngBytes(canvas);
   if (!image) {
     *error = "cannot encode the page of \"" + sheet.plist + "\"";
     return false;
   }
   // The frame list names its page relative to its own folder.
   std::string plist = sheetPlist(placed, baseName(sheet.texture), canvas.width(), canvas.height());
-  if (!writeFile(outDir + "/" + sheet.texture, *image, error) ||
-      !writeFile(outDir + "/" + sheet.plist, plist, error))
+  if (!writeFile(outDir + "/" + sheet.texture, *image, error) || !writeFile(outDir + "/" + sheet.plist, plist, error))
     return false;
   counts->sheets += 1;
   counts->frames += static_cast<int>(frames.size());
@@ -55,8 +51,8 @@ bool writeSheet(const Manifest& manifest, const SheetDesc& sheet, TextPainter& p
 
 }  // namespace
 
-bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir,
-                 GenerateCounts* counts, std::string* error) {
+bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir, GenerateCounts* counts,
+                 std::string* error) {
   for (const SheetDesc& sheet : manifest.sheets) {
     if (sheet.keep) continue;
     if (!writeSheet(manifest, sheet, painter, outDir, counts, error)) return false;

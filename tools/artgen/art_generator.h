@@ -16,7 +16,7 @@ struct GenerateCounts {
 
 // Writes everything under outDir (a folder path without the trailing '/'); false with a reason on
 // the first failure (a sheet that does not fit a 2048 x 2048 page, an unwritable file).
-bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir,
-                 GenerateCounts* counts, std::string* error);
+bool generateArt(const Manifest& manifest, TextPainter& painter, const std::string& outDir, GenerateCounts* counts,
+                 std::string* error);
 
 }  // namespace artgen

@@ -7,8 +7,7 @@
 
 namespace artgen {
 
-bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::string& outDir,
-                     std::string* error) {
+bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::string& outDir, std::string* error) {
   std::vector<Glyph> glyphs;
   std::vector<std::pair<int, int>> boxes;
   for (char32_t c : font.characters) {
@@ -27,13 +26,11 @@ bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::stri
   const Rgba outline = shade(font.fill, 0.25);
   std::string fnt;
   const std::string pageName =
-      font.fnt.substr(font.fnt.find_last_of('/') + 1, font.fnt.size() - font.fnt.find_last_of('/') - 5) +
-      ".png";
+      font.fnt.substr(font.fnt.find_last_of('/') + 1, font.fnt.size() - font.fnt.find_last_of('/') - 5) + ".png";
   fnt += "info face=\"DejaVu Sans\" size=" + std::to_string(font.pixelSize) +
          " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
   fnt += "common lineHeight=" + std::to_string(lineH) + " base=" + std::to_string(asc) +
-         " scaleW=" + std::to_string(page->width) + " scaleH=" + std::to_string(page->height) +
-         " pages=1 packed=0\n";
+         " scaleW=" + std::to_string(page->width) + " scaleH=" + std::to_string(page->height) + " pages=1 packed=0\n";
   fnt += "page id=0 file=\"" + pageName + "\"\n";
   fnt += "chars count=" + std::to_string(glyphs.size()) + "\n";
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -52,11 +49,11 @@ bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::stri
             canvas.blend(px, py, font.fill, cover);
           }
         }
-    fnt += "char id=" + std::to_string(static_cast<unsigned>(font.characters[i])) +
-           " x=" + std::to_string(at.x) + " y=" + std::to_string(at.y) +
-           " width=" + std::to_string(boxes[i].first) + " height=" + std::to_string(boxes[i].second) +
-           " xoffset=" + std::to_string(g.left - 1) + " yoffset=" + std::to_string(asc - g.top - 1) +
-           " xadvance=" + std::to_string(g.advance) + " page=0 chnl=15\n";
+    fnt += "char id=" + std::to_string(static_cast<unsigned>(font.characters[i])) + " x=" + std::to_string(at.x) +
+           " y=" + std::to_string(at.y) + " width=" + std::to_string(boxes[i].first) +
+           " height=" + std::to_string(boxes[i].second) + " xoffset=" + std::to_string(g.left - 1) +
+           " yoffset=" + std::to_string(asc - g.top - 1) + " xadvance=" + std::to_string(g.advance) +
+           " page=0 chnl=15\n";
   }
   auto png = pngBytes(canvas);
   if (!png) {
@@ -64,8 +61,7 @@ bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::stri
     return false;
   }
   const std::string folder = font.fnt.substr(0, font.fnt.find_last_of('/') + 1);
-  return writeFile(outDir + "/" + font.fnt, fnt, error) &&
-         writeFile(outDir + "/" + folder + pageName, *png, error);
+  return writeFile(outDir + "/" + font.fnt, fnt, error) && writeFile(outDir + "/" + folder + pageName, *png, error);
 }
 
 }  // namespace artgen

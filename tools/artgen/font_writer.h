@@ -9,7 +9,6 @@
 namespace artgen {
 
 // Writes font.fnt and its page (the same name with ".png") under outDir; false with a reason.
-bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::string& outDir,
-                     std::string* error);
+bool writeBitmapFont(const FontDesc& font, TextPainter& painter, const std::string& outDir, std::string* error);
 
 }  // namespace artgen

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     std::printf("artgen: %s matches the manifest\n", checkDir.c_str());
     return 0;
   }
-  std::printf("artgen: %d sheets, %d frames, %d fonts, %d particle files, %ld bytes of sheets\n",
-              counts.sheets, counts.frames, counts.fonts, counts.particles, counts.bytes);
+  std::printf("artgen: %d sheets, %d frames, %d fonts, %d particle files, %ld bytes of sheets\n", counts.sheets,
+              counts.frames, counts.fonts, counts.particles, counts.bytes);
   return 0;
 }

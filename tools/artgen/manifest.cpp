@@ -35,8 +35,7 @@ bool splitWords(const std::string& line, std::vector<std::string>* words, std::s
       }
       ++i;
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-        word.push_back(line[i++]);
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.push_back(line[i++]);
     }
     words->push_back(word);
   }
@@ -225,8 +224,7 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
     if (w.empty()) continue;
     const std::string& tag = w[0];
     if (tag == "sheet") {
-      if (w.size() < 3 || w.size() > 4 || (w.size() == 4 && w[3] != "keep"))
-        return fail("sheet PLIST TEXTURE [keep]");
+      if (w.size() < 3 || w.size() > 4 || (w.size() == 4 && w[3] != "keep")) return fail("sheet PLIST TEXTURE [keep]");
       auto names = expandPattern(w[1]);
       if (!names) return fail("malformed sheet pattern");
       for (const Expansion& e : *names) {
@@ -235,8 +233,7 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         for (const SheetDesc& other : m.sheets)
           if (other.texture == s.texture) return fail("page \"" + s.texture + "\" of two sheets");
         bool png = s.texture.ends_with(".png"), pvr = s.texture.ends_with(".pvr.ccz");
-        if (!s.plist.ends_with(".plist") || (!png && !pvr))
-          return fail("a sheet is a .plist with a .png or .pvr.ccz");
+        if (!s.plist.ends_with(".plist") || (!png && !pvr)) return fail("a sheet is a .plist with a .png or .pvr.ccz");
         m.sheets.push_back(std::move(s));
       }
     } else if (tag == "frame") {

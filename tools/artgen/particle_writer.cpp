@@ -87,8 +87,7 @@ bool writeParticle(const ParticleDesc& p, const std::string& outDir, std::string
     s += "  <key>" + key + "</key>" +
          (whole ? "<integer>" + number(value) + "</integer>\n" : "<real>" + number(value) + "</real>\n");
   }
-  s +=
-      std::string("  <key>textureFileName</key><string>") + kParticleImage + "</string>\n</dict>\n</plist>\n";
+  s += std::string("  <key>textureFileName</key><string>") + kParticleImage + "</string>\n</dict>\n</plist>\n";
   if (!writeFile(outDir + "/" + p.plist, s, error)) return false;
 
   const std::string folder = p.plist.substr(0, p.plist.find_last_of('/') + 1);

@@ -20,8 +20,8 @@ void putBe32(std::string& out, std::uint32_t v) {
 }
 
 std::string rect(int x, int y, int w, int h) {
-  return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
-         std::to_string(h) + "}}";
+  return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) +
+         "}}";
 }
 
 }  // namespace
@@ -49,8 +49,7 @@ std::string xmlEscape(const std::string& text) {
   return out;
 }
 
-std::string sheetPlist(const std::vector<PlacedFrame>& frames, const std::string& textureFile, int pageW,
-                       int pageH) {
+std::string sheetPlist(const std::vector<PlacedFrame>& frames, const std::string& textureFile, int pageW, int pageH) {
   std::string s =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -101,9 +100,8 @@ std::optional<std::string> pvrCczBytes(const Canvas& canvas) {
 
   uLongf packedSize = compressBound(static_cast<uLong>(pvr.size()));
   std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(pvr.data()), static_cast<uLong>(pvr.size()),
-                Z_BEST_COMPRESSION) != Z_OK)
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(pvr.data()),
+                static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION) != Z_OK)
     return std::nullopt;
   packed.resize(packedSize);
   std::string out = "CCZ!";

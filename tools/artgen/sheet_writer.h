@@ -17,8 +17,7 @@ struct PlacedFrame {
 };
 
 // Frame list naming textureFile (a name next to the list) of pageW x pageH pixels.
-std::string sheetPlist(const std::vector<PlacedFrame>& frames, const std::string& textureFile, int pageW,
-                       int pageH);
+std::string sheetPlist(const std::vector<PlacedFrame>& frames, const std::string& textureFile, int pageW, int pageH);
 // PNG bytes of the canvas; nothing when encoding fails.
 std::optional<std::string> pngBytes(const Canvas& canvas);
 // "CCZ!" header (zlib, version 2, payload length) and the deflated PVR v3 texture of the canvas.

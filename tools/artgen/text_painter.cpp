@@ -9,9 +9,7 @@ namespace artgen {
 
 namespace {
 
-FT_Face faceOf(void* p) {
-  return static_cast<FT_Face>(p);
-}
+FT_Face faceOf(void* p) { return static_cast<FT_Face>(p); }
 
 std::vector<std::u32string> splitLines(const std::string& utf8) {
   std::vector<std::u32string> lines(1);
@@ -86,8 +84,7 @@ int TextPainter::measure(const std::u32string& line, int pixelSize) {
   int w = 0;
   // Advances only: the outlines are not rendered.
   for (char32_t c : line)
-    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0)
-      w += static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) w += static_cast<int>((face->glyph->advance.x + 32) >> 6);
   return w;
 }
 

@@ -22,8 +22,8 @@ struct FenceLevel {
 
 // Levels 1 to 6; level 6 is the top, so its prices are never asked.
 constexpr FenceLevel kFenceLevels[] = {
-    {"Wooden Fence", 100, 1000, 100},   {"Reinforced Fence", 150, 2500, 250}, {"Stone Wall", 220, 5000, 500},
-    {"Iron Wall", 320, 10000, 1000},    {"Steel Rampart", 460, 20000, 2000},  {"Crystal Rampart", 650, 0, 0},
+    {"Wooden Fence", 100, 1000, 100}, {"Reinforced Fence", 150, 2500, 250}, {"Stone Wall", 220, 5000, 500},
+    {"Iron Wall", 320, 10000, 1000},  {"Steel Rampart", 460, 20000, 2000},  {"Crystal Rampart", 650, 0, 0},
 };
 
 std::string fenceImageFormat(int level) {

@@ -11,11 +11,11 @@ struct StageBalance {
   int stage = 0;
   int mission = 0;
   int rows = 0;
-  int playerLevel = 1;   // the least level a player has on reaching the stage
+  int playerLevel = 1;  // the least level a player has on reaching the stage
   int playerAttack = 0;
-  double margin = 0;     // see WinModel
-  int extraGap = 0;      // turns added between its waves to reach the target margin
-  int fewer = 0;         // monsters left out to reach the target margin
+  double margin = 0;  // see WinModel
+  int extraGap = 0;   // turns added between its waves to reach the target margin
+  int fewer = 0;      // monsters left out to reach the target margin
 };
 
 struct GameTables {

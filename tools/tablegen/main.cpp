@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
   if (mode == "--balance") {
     std::printf("stage mission rows level attack margin eased\n");
     for (const tablegen::StageBalance& b : tables.balance) {
-      std::printf("%5d %7d %4d %5d %6d %6.2f %s\n", b.stage, b.mission, b.rows, b.playerLevel, b.playerAttack,
-                  b.margin, b.extraGap > 0 || b.fewer > 0 ? "yes" : "no");
+      std::printf("%5d %7d %4d %5d %6d %6.2f %s\n", b.stage, b.mission, b.rows, b.playerLevel, b.playerAttack, b.margin,
+                  b.extraGap > 0 || b.fewer > 0 ? "yes" : "no");
     }
   }
   double least = 1e300;

@@ -14,21 +14,18 @@ struct RoleValues {
   int type;
   int range;
   int monsterClass;
-  double hpPerAttack;      // hit points in player attacks of the chapter
-  double attackFactor;     // fence damage (heal) relative to the chapter's base strength
+  double hpPerAttack;   // hit points in player attacks of the chapter
+  double attackFactor;  // fence damage (heal) relative to the chapter's base strength
   int movement;
   int size;
-  int collectBase;         // coins per hundred kills in chapter 0
+  int collectBase;  // coins per hundred kills in chapter 0
 };
 
 // Index = the role's slot.
 constexpr RoleValues kRoles[] = {
-    {Role::Walker, 2, 1, 1, 1.5, 1.0, 1, 1, 100},
-    {Role::Runner, 2, 1, 1, 1.0, 0.8, 2, 1, 100},
-    {Role::Shooter, 1, 3, 2, 2.0, 1.2, 1, 1, 150},
-    {Role::Healer, 4, 4, 2, 1.5, 0.0, 1, 1, 150},
-    {Role::Brute, 2, 1, 3, 4.0, 1.5, 1, 2, 300},
-    {Role::Elite, 2, 2, 3, 3.0, 1.5, 2, 1, 300},
+    {Role::Walker, 2, 1, 1, 1.5, 1.0, 1, 1, 100},  {Role::Runner, 2, 1, 1, 1.0, 0.8, 2, 1, 100},
+    {Role::Shooter, 1, 3, 2, 2.0, 1.2, 1, 1, 150}, {Role::Healer, 4, 4, 2, 1.5, 0.0, 1, 1, 150},
+    {Role::Brute, 2, 1, 3, 4.0, 1.5, 1, 2, 300},   {Role::Elite, 2, 2, 3, 3.0, 1.5, 2, 1, 300},
     {Role::Boss, 2, 1, 4, 8.0, 1.5, 1, 2, 1000},
 };
 
@@ -62,11 +59,13 @@ int roundHp(double hp) {
 
 int MonsterCatalog::numberOf(int chapter, Role role) {
   switch (role) {
-    case Role::Boss: return 41 + chapter;
+    case Role::Boss:
+      return 41 + chapter;
     case Role::Elite:
       if (chapter < 2) throw std::logic_error("chapters 0 and 1 have no elite");
       return 47 + chapter;
-    default: return 5 * chapter + slotOf(role) + 1;
+    default:
+      return 5 * chapter + slotOf(role) + 1;
   }
 }
 

@@ -11,23 +11,23 @@ namespace tablegen {
 enum class Role { Walker, Runner, Shooter, Healer, Brute, Elite, Boss };
 
 struct Monster {
-  int number = 0;         // 1 to 55, row number - 1 of the table
-  int type = 2;           // 1 kind-1 shots, 4 heals, other kind-2 shots
-  int range = 1;          // rows ahead it looks for a standing fence
-  std::string name;       // internal name
-  int monsterClass = 1;   // 1 to 4
-  int hp = 1;             // hit points
-  int attack = 1;         // fence damage per shot, or heal amount for type 4
-  int movement = 1;       // rows walked per turn
-  int hitTurn = 1;        // kept by the monster record, read by no rule
-  int size = 1;           // 1 one lane, 2 two lanes
+  int number = 0;        // 1 to 55, row number - 1 of the table
+  int type = 2;          // 1 kind-1 shots, 4 heals, other kind-2 shots
+  int range = 1;         // rows ahead it looks for a standing fence
+  std::string name;      // internal name
+  int monsterClass = 1;  // 1 to 4
+  int hp = 1;            // hit points
+  int attack = 1;        // fence damage per shot, or heal amount for type 4
+  int movement = 1;      // rows walked per turn
+  int hitTurn = 1;       // kept by the monster record, read by no rule
+  int size = 1;          // 1 one lane, 2 two lanes
   std::string missileImage;
   std::string imageFormat;
   std::string soundFormat;
   std::string displayName;
-  int collect = 0;        // coins per hundred kills
+  int collect = 0;  // coins per hundred kills
   Role role = Role::Walker;
-  int chapter = 0;        // 0 to 7: the block of 20 stages that introduces it
+  int chapter = 0;  // 0 to 7: the block of 20 stages that introduces it
 };
 
 class MonsterCatalog {

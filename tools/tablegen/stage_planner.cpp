@@ -60,8 +60,8 @@ std::vector<StageRow> StagePlanner::plan(int stage, StagePace pace) {
   std::vector<StageRow> rows;
   if (bossStage) {
     StageRow boss;
-    boss.monster = place == 20 ? MonsterCatalog::numberOf(chapter, Role::Boss)
-                               : MonsterCatalog::numberOf(chapter, Role::Brute);
+    boss.monster =
+        place == 20 ? MonsterCatalog::numberOf(chapter, Role::Boss) : MonsterCatalog::numberOf(chapter, Role::Brute);
     boss.spawnTurn = -2;
     boss.boss = true;
     rows.push_back(boss);
@@ -78,14 +78,27 @@ std::vector<StageRow> StagePlanner::plan(int stage, StagePace pace) {
 
   int timeLimit = 0, turnLimit = 0;
   switch (mission) {
-    case 4: turnLimit = lastSpawn + 24; break;
-    case 5: turnLimit = 36; break;
-    case 6: turnLimit = lastSpawn + 20; break;
-    case 7: turnLimit = lastSpawn + 22; break;
+    case 4:
+      turnLimit = lastSpawn + 24;
+      break;
+    case 5:
+      turnLimit = 36;
+      break;
+    case 6:
+      turnLimit = lastSpawn + 20;
+      break;
+    case 7:
+      turnLimit = lastSpawn + 22;
+      break;
     case 8:
-    case 10: timeLimit = static_cast<int>(std::ceil((lastSpawn + 26) * 2.0 / 100.0)); break;
-    case 9: timeLimit = 1; break;
-    default: break;
+    case 10:
+      timeLimit = static_cast<int>(std::ceil((lastSpawn + 26) * 2.0 / 100.0));
+      break;
+    case 9:
+      timeLimit = 1;
+      break;
+    default:
+      break;
   }
   for (StageRow& row : rows) {
     row.stage = stage;

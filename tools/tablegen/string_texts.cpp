@@ -168,7 +168,9 @@ const std::pair<int, const char*> kTexts[] = {
     // Key gate mission: stage to clear (%d), state of turn mode (%s: "wait" or "active").
     {169, "Key mission: clear stage %d in the other game mode.\nTurn mode: %s"},
     // Key mission complete: the stage (%d), then three state words (%s).
-    {170, "Key mission complete: stage %d is cleared!\nTime mode: %s\nTurn mode: %s\nKey gate: %s\nSwitch the game mode now?"},
+    {170,
+     "Key mission complete: stage %d is cleared!\nTime mode: %s\nTurn mode: %s\nKey gate: %s\nSwitch the game mode "
+     "now?"},
     {187, "The connection failed. Please try again later."},
     // Event popup (nothing opens it).
     {202, "There is no event right now. Please come back later."},

@@ -81,7 +81,10 @@ double WinModel::smallestWinningRate(const std::vector<StageRow>& rows, const Mo
   double low = 0, high = total;  // all the hit points in one turn is always enough
   for (int i = 0; i < 60; ++i) {
     const double mid = (low + high) / 2;
-    if (feasible(jobs, mid)) high = mid; else low = mid;
+    if (feasible(jobs, mid))
+      high = mid;
+    else
+      low = mid;
   }
   return high;
 }

@@ -8,9 +8,7 @@
 
 namespace eng {
 
-Animate* Animate::create(Animation* animation) {
-  return createObject<Animate>(animation);
-}
+Animate* Animate::create(Animation* animation) { return createObject<Animate>(animation); }
 
 bool Animate::init(Animation* animation) {
   if (!animation) {
@@ -55,8 +53,6 @@ void Animate::stop() {
   FiniteTimeAction::stop();
 }
 
-Animate* Animate::clone() const {
-  return create(animation_.get());
-}
+Animate* Animate::clone() const { return create(animation_.get()); }
 
 }  // namespace eng

@@ -2,9 +2,7 @@
 
 namespace eng {
 
-Animation* Animation::create() {
-  return createObject<Animation>();
-}
+Animation* Animation::create() { return createObject<Animation>(); }
 
 Animation* Animation::create(std::vector<std::string> frameNames, float delayPerFrame, unsigned loops) {
   return createObject<Animation>(std::move(frameNames), delayPerFrame, loops);

@@ -32,12 +32,8 @@ Animation* AnimationCache::get(const std::string& name) const {
   return it == animations_.end() ? nullptr : it->second.get();
 }
 
-void AnimationCache::remove(const std::string& name) {
-  animations_.erase(name);
-}
+void AnimationCache::remove(const std::string& name) { animations_.erase(name); }
 
-void AnimationCache::removeAll() {
-  animations_.clear();
-}
+void AnimationCache::removeAll() { animations_.clear(); }
 
 }  // namespace eng

@@ -6,9 +6,7 @@
 
 namespace eng {
 
-Blink* Blink::create(float duration, unsigned times) {
-  return createObject<Blink>(duration, times);
-}
+Blink* Blink::create(float duration, unsigned times) { return createObject<Blink>(duration, times); }
 
 bool Blink::init(float duration, unsigned times) {
   setDuration(duration);
@@ -36,8 +34,6 @@ void Blink::stop() {
   FiniteTimeAction::stop();
 }
 
-Blink* Blink::clone() const {
-  return create(duration(), times_);
-}
+Blink* Blink::clone() const { return create(duration(), times_); }
 
 }  // namespace eng

@@ -4,18 +4,14 @@
 
 namespace eng {
 
-CallFunc* CallFunc::create(std::function<void()> fn) {
-  return createObject<CallFunc>(std::move(fn));
-}
+CallFunc* CallFunc::create(std::function<void()> fn) { return createObject<CallFunc>(std::move(fn)); }
 
 bool CallFunc::init(std::function<void()> fn) {
   fn_ = std::move(fn);
   return true;
 }
 
-CallFunc* CallFunc::clone() const {
-  return create(fn_);
-}
+CallFunc* CallFunc::clone() const { return create(fn_); }
 
 void CallFunc::execute() {
   if (!fn_) return;
@@ -24,18 +20,14 @@ void CallFunc::execute() {
   fn_();
 }
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-  return createObject<CallFuncN>(std::move(fn));
-}
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) { return createObject<CallFuncN>(std::move(fn)); }
 
 bool CallFuncN::init(std::function<void(Node*)> fn) {
   fn_ = std::move(fn);
   return true;
 }
 
-CallFuncN* CallFuncN::clone() const {
-  return create(fn_);
-}
+CallFuncN* CallFuncN::clone() const { return create(fn_); }
 
 void CallFuncN::execute() {
   if (!fn_ || !target_) return;

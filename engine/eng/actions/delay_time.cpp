@@ -2,17 +2,13 @@
 
 namespace eng {
 
-DelayTime* DelayTime::create(float duration) {
-  return createObject<DelayTime>(duration);
-}
+DelayTime* DelayTime::create(float duration) { return createObject<DelayTime>(duration); }
 
 bool DelayTime::init(float duration) {
   setDuration(duration);
   return true;
 }
 
-DelayTime* DelayTime::clone() const {
-  return create(duration());
-}
+DelayTime* DelayTime::clone() const { return create(duration()); }
 
 }  // namespace eng

@@ -5,9 +5,7 @@
 
 namespace eng {
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-  return createObject<FadeTo>(duration, opacity);
-}
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return createObject<FadeTo>(duration, opacity); }
 
 bool FadeTo::init(float duration, std::uint8_t opacity) {
   setDuration(duration);
@@ -24,24 +22,14 @@ void FadeTo::update(float t) {
   if (target_) target_->setOpacity(interpolate::lerpByte(from_, to_, t));
 }
 
-FadeTo* FadeTo::clone() const {
-  return create(duration(), to_);
-}
+FadeTo* FadeTo::clone() const { return create(duration(), to_); }
 
-FadeIn* FadeIn::create(float duration) {
-  return createObject<FadeIn>(duration);
-}
+FadeIn* FadeIn::create(float duration) { return createObject<FadeIn>(duration); }
 
-FadeIn* FadeIn::clone() const {
-  return create(duration());
-}
+FadeIn* FadeIn::clone() const { return create(duration()); }
 
-FadeOut* FadeOut::create(float duration) {
-  return createObject<FadeOut>(duration);
-}
+FadeOut* FadeOut::create(float duration) { return createObject<FadeOut>(duration); }
 
-FadeOut* FadeOut::clone() const {
-  return create(duration());
-}
+FadeOut* FadeOut::clone() const { return create(duration()); }
 
 }  // namespace eng

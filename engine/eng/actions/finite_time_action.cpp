@@ -23,13 +23,9 @@ void FiniteTimeAction::step(float dt) {
   update(done ? 1.0f : static_cast<float>(elapsed_ / duration_));
 }
 
-bool FiniteTimeAction::isDone() const {
-  return stepped_ && reached(elapsed_, duration_, duration_);
-}
+bool FiniteTimeAction::isDone() const { return stepped_ && reached(elapsed_, duration_, duration_); }
 
-bool FiniteTimeAction::reached(double time, double end, double scale) {
-  return time >= end - kTimeSlack * scale;
-}
+bool FiniteTimeAction::reached(double time, double end, double scale) { return time >= end - kTimeSlack * scale; }
 
 float FiniteTimeAction::progressAt(double local, double duration) {
   if (duration <= 0) return 1;
@@ -55,9 +51,7 @@ bool FiniteTimeAction::collect(const std::vector<Action*>& actions, std::vector<
   return true;
 }
 
-void FiniteTimeAction::setDuration(float seconds) {
-  duration_ = std::max(0.0f, seconds);
-}
+void FiniteTimeAction::setDuration(float seconds) { duration_ = std::max(0.0f, seconds); }
 
 void InstantAction::start(Node* target) {
   FiniteTimeAction::start(target);

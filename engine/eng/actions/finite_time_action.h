@@ -37,8 +37,7 @@ class FiniteTimeAction : public Action {
   static float progressAt(double local, double duration);
   // Takes the finite-time actions of `actions` for a composite named `who`; false (one log line)
   // when the list is empty or holds a null or an endless action.
-  static bool collect(const std::vector<Action*>& actions, std::vector<Ptr<FiniteTimeAction>>& out,
-                      const char* who);
+  static bool collect(const std::vector<Action*>& actions, std::vector<Ptr<FiniteTimeAction>>& out, const char* who);
 
  protected:
   // Sets the duration in seconds (negative counts as 0).

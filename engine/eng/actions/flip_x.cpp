@@ -5,18 +5,14 @@
 
 namespace eng {
 
-FlipX* FlipX::create(bool flipped) {
-  return createObject<FlipX>(flipped);
-}
+FlipX* FlipX::create(bool flipped) { return createObject<FlipX>(flipped); }
 
 bool FlipX::init(bool flipped) {
   flipped_ = flipped;
   return true;
 }
 
-FlipX* FlipX::clone() const {
-  return create(flipped_);
-}
+FlipX* FlipX::clone() const { return create(flipped_); }
 
 void FlipX::execute() {
   if (auto* sprite = dynamic_cast<Sprite*>(target_)) {

@@ -9,12 +9,8 @@
 namespace eng::interpolate {
 
 // a at t = 0, exactly b at t >= 1.
-inline float lerp(float a, float b, float t) {
-  return t >= 1 ? b : a + (b - a) * t;
-}
-inline Vec2 lerp(Vec2 a, Vec2 b, float t) {
-  return t >= 1 ? b : Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t));
-}
+inline float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return t >= 1 ? b : Vec2(lerp(a.x, b.x, t), lerp(a.y, b.y, t)); }
 // Channel value 0..255, rounded to nearest.
 inline std::uint8_t lerpByte(int a, int b, float t) {
   if (t >= 1) return static_cast<std::uint8_t>(b);

@@ -5,9 +5,7 @@
 
 namespace eng {
 
-MoveTo* MoveTo::create(float duration, Vec2 to) {
-  return createObject<MoveTo>(duration, to);
-}
+MoveTo* MoveTo::create(float duration, Vec2 to) { return createObject<MoveTo>(duration, to); }
 
 bool MoveTo::init(float duration, Vec2 to) {
   setDuration(duration);
@@ -24,13 +22,9 @@ void MoveTo::update(float t) {
   if (target_) target_->setPosition(interpolate::lerp(from_, to_, t));
 }
 
-MoveTo* MoveTo::clone() const {
-  return create(duration(), to_);
-}
+MoveTo* MoveTo::clone() const { return create(duration(), to_); }
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) {
-  return createObject<MoveBy>(duration, delta);
-}
+MoveBy* MoveBy::create(float duration, Vec2 delta) { return createObject<MoveBy>(duration, delta); }
 
 bool MoveBy::init(float duration, Vec2 delta) {
   setDuration(duration);
@@ -53,8 +47,6 @@ void MoveBy::update(float t) {
   previous_ = p;
 }
 
-MoveBy* MoveBy::clone() const {
-  return create(duration(), delta_);
-}
+MoveBy* MoveBy::clone() const { return create(duration(), delta_); }
 
 }  // namespace eng

@@ -6,9 +6,7 @@
 
 namespace eng {
 
-ProgressTo* ProgressTo::create(float duration, float to) {
-  return createObject<ProgressTo>(duration, to);
-}
+ProgressTo* ProgressTo::create(float duration, float to) { return createObject<ProgressTo>(duration, to); }
 
 bool ProgressTo::init(float duration, float to) {
   setDuration(duration);
@@ -35,9 +33,7 @@ void ProgressTo::stop() {
   FiniteTimeAction::stop();
 }
 
-ProgressTo* ProgressTo::clone() const {
-  return create(duration(), to_);
-}
+ProgressTo* ProgressTo::clone() const { return create(duration(), to_); }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
   return createObject<ProgressFromTo>(duration, from, to);
@@ -53,8 +49,6 @@ void ProgressFromTo::start(Node* target) {
   from_ = fixedFrom_;
 }
 
-ProgressFromTo* ProgressFromTo::clone() const {
-  return create(duration(), fixedFrom_, to_);
-}
+ProgressFromTo* ProgressFromTo::clone() const { return create(duration(), fixedFrom_, to_); }
 
 }  // namespace eng

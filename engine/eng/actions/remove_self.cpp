@@ -5,13 +5,9 @@
 
 namespace eng {
 
-RemoveSelf* RemoveSelf::create() {
-  return createObject<RemoveSelf>();
-}
+RemoveSelf* RemoveSelf::create() { return createObject<RemoveSelf>(); }
 
-RemoveSelf* RemoveSelf::clone() const {
-  return create();
-}
+RemoveSelf* RemoveSelf::clone() const { return create(); }
 
 void RemoveSelf::execute() {
   if (!target_) return;

@@ -6,9 +6,7 @@
 
 namespace eng {
 
-Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
-  return createObject<Repeat>(inner, times);
-}
+Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) { return createObject<Repeat>(inner, times); }
 
 bool Repeat::init(FiniteTimeAction* inner, unsigned times) {
   if (!inner) {
@@ -63,9 +61,7 @@ Repeat* Repeat::clone() const {
   return copy ? create(copy, times_) : nullptr;
 }
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* inner) {
-  return createObject<RepeatForever>(inner);
-}
+RepeatForever* RepeatForever::create(FiniteTimeAction* inner) { return createObject<RepeatForever>(inner); }
 
 bool RepeatForever::init(FiniteTimeAction* inner) {
   if (!inner) {

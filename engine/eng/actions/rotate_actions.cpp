@@ -5,9 +5,7 @@
 
 namespace eng {
 
-RotateTo* RotateTo::create(float duration, float degrees) {
-  return createObject<RotateTo>(duration, degrees);
-}
+RotateTo* RotateTo::create(float duration, float degrees) { return createObject<RotateTo>(duration, degrees); }
 
 bool RotateTo::init(float duration, float degrees) {
   setDuration(duration);
@@ -24,13 +22,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(interpolate::lerp(from_, to_, t));
 }
 
-RotateTo* RotateTo::clone() const {
-  return create(duration(), to_);
-}
+RotateTo* RotateTo::clone() const { return create(duration(), to_); }
 
-RotateBy* RotateBy::create(float duration, float degrees) {
-  return createObject<RotateBy>(duration, degrees);
-}
+RotateBy* RotateBy::create(float duration, float degrees) { return createObject<RotateBy>(duration, degrees); }
 
 bool RotateBy::init(float duration, float degrees) {
   setDuration(duration);
@@ -47,8 +41,6 @@ void RotateBy::update(float t) {
   if (target_) target_->setRotation(t >= 1 ? from_ + delta_ : from_ + delta_ * t);
 }
 
-RotateBy* RotateBy::clone() const {
-  return create(duration(), delta_);
-}
+RotateBy* RotateBy::clone() const { return create(duration(), delta_); }
 
 }  // namespace eng

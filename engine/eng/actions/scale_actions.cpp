@@ -5,13 +5,9 @@
 
 namespace eng {
 
-ScaleTo* ScaleTo::create(float duration, float s) {
-  return createObject<ScaleTo>(duration, s, s);
-}
+ScaleTo* ScaleTo::create(float duration, float s) { return createObject<ScaleTo>(duration, s, s); }
 
-ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
-  return createObject<ScaleTo>(duration, sx, sy);
-}
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) { return createObject<ScaleTo>(duration, sx, sy); }
 
 bool ScaleTo::init(float duration, float sx, float sy) {
   setDuration(duration);
@@ -32,17 +28,11 @@ void ScaleTo::update(float t) {
   target_->setScaleY(interpolate::lerp(fromY_, toY_, t));
 }
 
-ScaleTo* ScaleTo::clone() const {
-  return create(duration(), toX_, toY_);
-}
+ScaleTo* ScaleTo::clone() const { return create(duration(), toX_, toY_); }
 
-ScaleBy* ScaleBy::create(float duration, float f) {
-  return createObject<ScaleBy>(duration, f, f);
-}
+ScaleBy* ScaleBy::create(float duration, float f) { return createObject<ScaleBy>(duration, f, f); }
 
-ScaleBy* ScaleBy::create(float duration, float fx, float fy) {
-  return createObject<ScaleBy>(duration, fx, fy);
-}
+ScaleBy* ScaleBy::create(float duration, float fx, float fy) { return createObject<ScaleBy>(duration, fx, fy); }
 
 bool ScaleBy::init(float duration, float fx, float fy) {
   setDuration(duration);
@@ -65,8 +55,6 @@ void ScaleBy::update(float t) {
   target_->setScaleY(interpolate::lerp(fromY_, toY_, t));
 }
 
-ScaleBy* ScaleBy::clone() const {
-  return create(duration(), factorX_, factorY_);
-}
+ScaleBy* ScaleBy::clone() const { return create(duration(), factorX_, factorY_); }
 
 }  // namespace eng

@@ -2,9 +2,7 @@
 
 namespace eng {
 
-Sequence* Sequence::create(const std::vector<Action*>& actions) {
-  return createObject<Sequence>(actions);
-}
+Sequence* Sequence::create(const std::vector<Action*>& actions) { return createObject<Sequence>(actions); }
 
 bool Sequence::init(const std::vector<Action*>& actions) {
   if (!collect(actions, actions_, "Sequence")) return false;

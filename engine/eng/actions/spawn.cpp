@@ -4,9 +4,7 @@
 
 namespace eng {
 
-Spawn* Spawn::create(const std::vector<Action*>& actions) {
-  return createObject<Spawn>(actions);
-}
+Spawn* Spawn::create(const std::vector<Action*>& actions) { return createObject<Spawn>(actions); }
 
 bool Spawn::init(const std::vector<Action*>& actions) {
   if (!collect(actions, actions_, "Spawn")) return false;

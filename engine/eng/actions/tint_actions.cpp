@@ -7,9 +7,7 @@
 
 namespace eng {
 
-TintTo* TintTo::create(float duration, Color3B color) {
-  return createObject<TintTo>(duration, color);
-}
+TintTo* TintTo::create(float duration, Color3B color) { return createObject<TintTo>(duration, color); }
 
 bool TintTo::init(float duration, Color3B color) {
   setDuration(duration);
@@ -26,9 +24,7 @@ void TintTo::update(float t) {
   if (target_) target_->setColor(interpolate::lerp(from_, to_, t));
 }
 
-TintTo* TintTo::clone() const {
-  return create(duration(), to_);
-}
+TintTo* TintTo::clone() const { return create(duration(), to_); }
 
 TintBy* TintBy::create(float duration, std::int16_t dr, std::int16_t dg, std::int16_t db) {
   return createObject<TintBy>(duration, dr, dg, db);
@@ -43,9 +39,7 @@ bool TintBy::init(float duration, std::int16_t dr, std::int16_t dg, std::int16_t
 }
 
 namespace {
-std::uint8_t addClamped(std::uint8_t c, int d) {
-  return static_cast<std::uint8_t>(std::clamp(c + d, 0, 255));
-}
+std::uint8_t addClamped(std::uint8_t c, int d) { return static_cast<std::uint8_t>(std::clamp(c + d, 0, 255)); }
 }  // namespace
 
 void TintBy::start(Node* target) {
@@ -58,8 +52,6 @@ void TintBy::update(float t) {
   if (target_) target_->setColor(interpolate::lerp(from_, to_, t));
 }
 
-TintBy* TintBy::clone() const {
-  return create(duration(), dr_, dg_, db_);
-}
+TintBy* TintBy::clone() const { return create(duration(), dr_, dg_, db_); }
 
 }  // namespace eng

@@ -66,18 +66,16 @@ void HostSeam::reset() {
   }
 }
 
-bool HostSeam::hasStatic(const std::string& className, const std::string& name,
-                         const std::string& signature) {
+bool HostSeam::hasStatic(const std::string& className, const std::string& name, const std::string& signature) {
   return backend().find({className, name, signature, true});
 }
 
-bool HostSeam::hasMethod(const std::string& className, const std::string& name,
-                         const std::string& signature) {
+bool HostSeam::hasMethod(const std::string& className, const std::string& name, const std::string& signature) {
   return backend().find({className, name, signature, false});
 }
 
-HostResult HostSeam::callStatic(const std::string& className, const std::string& name,
-                                const std::string& signature, const HostArgs& args) {
+HostResult HostSeam::callStatic(const std::string& className, const std::string& name, const std::string& signature,
+                                const HostArgs& args) {
   return invoke({className, name, signature, true}, nullptr, args);
 }
 
@@ -90,8 +88,8 @@ HostResult HostSeam::callMethod(const HostRef& self, const std::string& classNam
   return invoke({className, name, signature, false}, self.get(), args);
 }
 
-HostResult HostSeam::callOnActivity(const std::string& className, const std::string& name,
-                                    const std::string& signature, const HostArgs& args) {
+HostResult HostSeam::callOnActivity(const std::string& className, const std::string& name, const std::string& signature,
+                                    const HostArgs& args) {
   HostResult activity = callStatic(className, "activityPointer", "()Ljava/lang/Object;");
   if (!activity.ok()) return {activity.status, std::nullopt, nullptr};
   if (!activity.object) return {HostStatus::NotFound, std::nullopt, nullptr};
@@ -102,8 +100,7 @@ HostResult HostSeam::invoke(const HostMethod& method, const HostObject* self, co
   std::optional<HostSignature> signature = HostSignature::parse(method.signature);
   if (!signature || !signature->accepts(args)) {
     // A mismatch would hand the host arguments of the wrong type: refuse instead.
-    log("host: arguments do not fit %s.%s %s", method.className.c_str(), method.name.c_str(),
-        method.signature.c_str());
+    log("host: arguments do not fit %s.%s %s", method.className.c_str(), method.name.c_str(), method.signature.c_str());
     return {HostStatus::BadCall, std::nullopt, nullptr};
   }
   return backend().call(method, *signature, self, args);

@@ -30,15 +30,15 @@ class HostSeam {
   static bool hasStatic(const std::string& className, const std::string& name, const std::string& signature);
   static bool hasMethod(const std::string& className, const std::string& name, const std::string& signature);
   // Calls a static method of the class.
-  static HostResult callStatic(const std::string& className, const std::string& name,
-                               const std::string& signature, const HostArgs& args = {});
+  static HostResult callStatic(const std::string& className, const std::string& name, const std::string& signature,
+                               const HostArgs& args = {});
   // Calls an instance method of the class on self (an object an earlier call returned).
   static HostResult callMethod(const HostRef& self, const std::string& className, const std::string& name,
                                const std::string& signature, const HostArgs& args = {});
   // Calls `name` on the object that the class's static "activityPointer" "()Ljava/lang/Object;"
   // returns (NotFound when that object cannot be had).
-  static HostResult callOnActivity(const std::string& className, const std::string& name,
-                                   const std::string& signature, const HostArgs& args = {});
+  static HostResult callOnActivity(const std::string& className, const std::string& name, const std::string& signature,
+                                   const HostArgs& args = {});
 
  private:
   static HostResult invoke(const HostMethod& method, const HostObject* self, const HostArgs& args);

@@ -60,18 +60,14 @@ void HttpClient::setConnectTimeout(double seconds) {
   g_connectTimeout = seconds;
 }
 
-double HttpClient::connectTimeout() {
-  return g_connectTimeout;
-}
+double HttpClient::connectTimeout() { return g_connectTimeout; }
 
 void HttpClient::setTimeout(double seconds) {
   ensureResetHook();
   g_timeout = seconds;
 }
 
-double HttpClient::timeout() {
-  return g_timeout;
-}
+double HttpClient::timeout() { return g_timeout; }
 
 HttpClient::HttpClient()
     : link_(std::make_shared<Link>(Link{this})),
@@ -82,9 +78,7 @@ HttpClient::HttpClient()
       shutDown_(false),
       recording_(false) {}
 
-HttpClient::~HttpClient() {
-  shutdown();
-}
+HttpClient::~HttpClient() { shutdown(); }
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
@@ -93,8 +87,7 @@ void HttpClient::send(HttpRequest* request) {
     return;
   }
   if (recording_)
-    records_.push_back(
-        {request->method(), request->url(), request->headers(), request->body(), request->tag()});
+    records_.push_back({request->method(), request->url(), request->headers(), request->body(), request->tag()});
   std::vector<std::string> leftOut;
   Job job{nextId_++, {}, &Director::instance().mainQueue()};
   job.wire.method = request->method();
@@ -103,8 +96,7 @@ void HttpClient::send(HttpRequest* request) {
   if (request->method() == HttpMethod::Post) job.wire.body = request->body();
   job.wire.connectTimeoutMs = milliseconds(g_connectTimeout);
   job.wire.totalTimeoutMs = milliseconds(g_timeout);
-  for (const std::string& line : leftOut)
-    log("HttpClient: header line \"%s\" not sent (no colon)", line.c_str());
+  for (const std::string& line : leftOut) log("HttpClient: header line \"%s\" not sent (no colon)", line.c_str());
 
   waiting_.emplace(job.id, Ptr<HttpRequest>(request));
   if (workers_.empty()) startWorkers();

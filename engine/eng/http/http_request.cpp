@@ -2,9 +2,7 @@
 
 namespace eng {
 
-HttpRequest* HttpRequest::create() {
-  return createObject<HttpRequest>();
-}
+HttpRequest* HttpRequest::create() { return createObject<HttpRequest>(); }
 
 HttpRequest::HttpRequest() : method_(HttpMethod::Get) {}
 

@@ -9,8 +9,7 @@ HttpResponse* HttpResponse::create(HttpRequest* request, bool succeeded, long st
 
 HttpResponse::HttpResponse() : succeeded_(false), status_(0) {}
 
-bool HttpResponse::init(HttpRequest* request, bool succeeded, long status, std::string body,
-                        std::string error) {
+bool HttpResponse::init(HttpRequest* request, bool succeeded, long status, std::string body, std::string error) {
   request_ = request;
   succeeded_ = succeeded;
   status_ = status;

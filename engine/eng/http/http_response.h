@@ -12,8 +12,7 @@ namespace eng {
 class HttpResponse : public Object {
  public:
   // New autoreleased reply to request.
-  static HttpResponse* create(HttpRequest* request, bool succeeded, long status, std::string body,
-                              std::string error);
+  static HttpResponse* create(HttpRequest* request, bool succeeded, long status, std::string body, std::string error);
   HttpResponse();
   // Part of createObject(): takes a reference to request.
   bool init(HttpRequest* request, bool succeeded, long status, std::string body, std::string error);

@@ -35,8 +35,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* targe
 
 }  // namespace
 
-std::vector<std::string> wireHeaderLines(const std::vector<std::string>& lines,
-                                         std::vector<std::string>* leftOut) {
+std::vector<std::string> wireHeaderLines(const std::vector<std::string>& lines, std::vector<std::string>* leftOut) {
   std::vector<std::string> out;
   std::vector<std::string> parameters;
   bool expectGiven = false;

@@ -24,8 +24,7 @@ void Image::unpremultiply() {
     unsigned a = pixels[i + 3];
     if (a == 255) continue;
     for (int c = 0; c < 3; ++c)
-      pixels[i + c] =
-          a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
+      pixels[i + c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
   }
   premultiplied = false;
 }

@@ -21,9 +21,7 @@ struct Image {
   // colour such as PNG.
   void unpremultiply();
   // RGBA of pixel (x, y), y counted from the top.
-  const std::uint8_t* at(int x, int y) const {
-    return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-  }
+  const std::uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
 };
 
 }  // namespace eng

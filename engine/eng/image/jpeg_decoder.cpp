@@ -43,8 +43,8 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Image* out, JpegErro
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
-  if (info.output_width == 0 || info.output_height == 0 || info.output_width > 16384 ||
-      info.output_height > 16384 || info.output_components != 4) {
+  if (info.output_width == 0 || info.output_height == 0 || info.output_width > 16384 || info.output_height > 16384 ||
+      info.output_components != 4) {
     std::snprintf(err->message, sizeof err->message, "unsupported size or colour layout");
     jpeg_destroy_decompress(&info);
     return false;
@@ -71,8 +71,7 @@ std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, cons
     log("image: \"%s\" is a damaged JPEG (%s)", name.c_str(), size == 0 ? "empty file" : err.message);
     return std::nullopt;
   }
-  if (err.mgr.num_warnings > 0)
-    log("image: \"%s\" is a truncated or faulty JPEG; decoded what it holds", name.c_str());
+  if (err.mgr.num_warnings > 0) log("image: \"%s\" is a truncated or faulty JPEG; decoded what it holds", name.c_str());
   return image;
 }
 

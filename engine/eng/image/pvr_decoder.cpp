@@ -20,15 +20,11 @@ constexpr std::uint32_t kMaxSide = 16384;
 std::uint32_t le32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint64_t le64(const std::uint8_t* p) {
-  return le32(p) | (static_cast<std::uint64_t>(le32(p + 4)) << 32);
-}
+std::uint64_t le64(const std::uint8_t* p) { return le32(p) | (static_cast<std::uint64_t>(le32(p + 4)) << 32); }
 std::uint32_t be32(const std::uint8_t* p) {
   return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
-unsigned be16(const std::uint8_t* p) {
-  return (p[0] << 8) | p[1];
-}
+unsigned be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
 
 enum class PixelLayout { Rgba8888, Rgba4444, Rgb565, Bgra8888 };
 
@@ -162,9 +158,7 @@ std::optional<Image> decodeV3(const std::uint8_t* data, std::size_t size, const 
 
 }  // namespace
 
-bool isCcz(const std::uint8_t* data, std::size_t size) {
-  return size >= 4 && std::memcmp(data, "CCZ!", 4) == 0;
-}
+bool isCcz(const std::uint8_t* data, std::size_t size) { return size >= 4 && std::memcmp(data, "CCZ!", 4) == 0; }
 
 bool isPvr(const std::uint8_t* data, std::size_t size) {
   if (size >= 4 && std::memcmp(data, "PVR\3", 4) == 0) return true;
@@ -184,8 +178,7 @@ std::optional<Image> decodePvr(const std::uint8_t* data, std::size_t size, const
 
 std::optional<Image> decodePvrCcz(const std::uint8_t* data, std::size_t size, const std::string& name) {
   if (size < kCczHeaderSize || !isCcz(data, size)) {
-    log("image: \"%s\" is not a CCZ file (%s)", name.c_str(),
-        size < kCczHeaderSize ? "truncated header" : "bad magic");
+    log("image: \"%s\" is not a CCZ file (%s)", name.c_str(), size < kCczHeaderSize ? "truncated header" : "bad magic");
     return std::nullopt;
   }
   unsigned compression = be16(data + 4);

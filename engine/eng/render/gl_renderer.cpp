@@ -38,12 +38,10 @@ GlRenderer::GlRenderer()
       clipDepth_(0),
       drawCalls_(0),
       totalDrawCalls_(0) {
-  textureProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kTextureColorFragment,
-                                                     "built-in texture-colour");
-  colorProgram_ =
-      ShaderProgram::createFromSources(shaders::kVertex, shaders::kColorFragment, "built-in colour");
-  if (!textureProgram_ || !colorProgram_)
-    log("renderer: the built-in programs failed to build; nothing will draw");
+  textureProgram_ =
+      ShaderProgram::createFromSources(shaders::kVertex, shaders::kTextureColorFragment, "built-in texture-colour");
+  colorProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kColorFragment, "built-in colour");
+  if (!textureProgram_ || !colorProgram_) log("renderer: the built-in programs failed to build; nothing will draw");
   std::vector<std::uint16_t> indices(kMaxBatchQuads * 6);
   for (std::size_t q = 0; q < kMaxBatchQuads; ++q) {
     auto base = static_cast<std::uint16_t>(q * 4);
@@ -61,8 +59,8 @@ GlRenderer::GlRenderer()
   vertexBuffer_ = buffers[0];
   indexBuffer_ = buffers[1];
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
   vertices_.reserve(1024 * 4);
   setTextureUploader(&uploader_);
 }
@@ -138,8 +136,7 @@ GlyphAtlas* GlRenderer::glyphAtlas(const std::shared_ptr<const FontFace>& face, 
   for (AtlasEntry& e : atlases_) {
     if (e.key == face.get() && e.outlineWidth == outlineWidth) return e.atlas.get();
   }
-  atlases_.push_back(
-      {face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
+  atlases_.push_back({face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
   return atlases_.back().atlas.get();
 }
 
@@ -201,9 +198,7 @@ void GlRenderer::endClip() {
   }
 }
 
-void GlRenderer::endFrame() {
-  drawBatch();
-}
+void GlRenderer::endFrame() { drawBatch(); }
 
 void GlRenderer::drawSolidRect(const Transform& world, const Rect& rect, Color4B color) {
   Quad q;
@@ -251,8 +246,7 @@ void GlRenderer::drawQuads(unsigned texture, const Quad* quads, std::size_t coun
 void GlRenderer::applyState() {
   if (!stateKnown_ || boundProgram_ != batchProgram_ || boundUniforms_ != batchUniforms_) {
     glUseProgram(batchProgram_->glName());
-    if (batchProgram_->mvpLocation() >= 0)
-      glUniformMatrix4fv(batchProgram_->mvpLocation(), 1, GL_FALSE, projection_);
+    if (batchProgram_->mvpLocation() >= 0) glUniformMatrix4fv(batchProgram_->mvpLocation(), 1, GL_FALSE, projection_);
     if (batchProgram_->textureLocation() >= 0) glUniform1i(batchProgram_->textureLocation(), 0);
     ShaderProgram::applyUniforms(batchValues_);
     boundProgram_ = batchProgram_;
@@ -294,8 +288,8 @@ void GlRenderer::drawBatch() {
   if (vertices_.empty()) return;
   applyState();
   // Orphaning the buffer each time lets the driver keep drawing from the previous contents.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   ++totalDrawCalls_;

@@ -20,8 +20,6 @@ void GlTextureUploader::uploadDecoded(Texture& texture, const Image& pixels) {
   texture.setGlName(uploadTexture(*image));
 }
 
-void GlTextureUploader::destroy(unsigned glName) {
-  deleteTexture(glName);
-}
+void GlTextureUploader::destroy(unsigned glName) { deleteTexture(glName); }
 
 }  // namespace eng

@@ -23,8 +23,8 @@ GlyphAtlas::GlyphAtlas(void* face, float outlineWidth)
     auto* f = static_cast<FT_Face>(face_);
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(f->glyph->library, &stroker) == 0) {
-      FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(outlineWidth_ * 64)),
-                     FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+      FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(outlineWidth_ * 64)), FT_STROKER_LINECAP_ROUND,
+                     FT_STROKER_LINEJOIN_ROUND, 0);
       stroker_ = stroker;
     } else {
       log("font: cannot make an outline stroker; outlines are left out");
@@ -107,9 +107,8 @@ const AtlasGlyph& GlyphAtlas::glyph(char32_t c, bool outline) {
   if (!stroked) {
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       const FT_Bitmap& bm = face->glyph->bitmap;
-      result =
-          pack(bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch,
-               static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top));
+      result = pack(bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch,
+                    static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top));
     }
     return glyphs_[key] = result;
   }

@@ -64,8 +64,7 @@ ShaderProgram* ShaderProgram::createFromSources(const std::string& vertex, const
   return p;
 }
 
-ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile,
-                                              const std::string& fragmentFile) {
+ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile, const std::string& fragmentFile) {
   auto& files = FileUtils::instance();
   std::string name = vertexFile + "+" + fragmentFile;
   for (const std::string* f : {&vertexFile, &fragmentFile}) {
@@ -90,17 +89,14 @@ int ShaderProgram::uniformLocation(const std::string& uniform) const {
 void ShaderProgram::store(const std::string& uniform, int count, const float* v) {
   int location = uniformLocation(uniform);
   if (location < 0) return;
-  auto it =
-      std::find_if(values_.begin(), values_.end(), [&](const Value& e) { return e.location == location; });
+  auto it = std::find_if(values_.begin(), values_.end(), [&](const Value& e) { return e.location == location; });
   if (it == values_.end()) it = values_.insert(values_.end(), Value{location, count, {0, 0, 0, 0}});
   it->count = count;
   std::copy(v, v + count, it->v);
   ++version_;
 }
 
-void ShaderProgram::setUniform(const std::string& uniform, float x) {
-  store(uniform, 1, &x);
-}
+void ShaderProgram::setUniform(const std::string& uniform, float x) { store(uniform, 1, &x); }
 
 void ShaderProgram::setUniform(const std::string& uniform, float x, float y) {
   const float v[2] = {x, y};

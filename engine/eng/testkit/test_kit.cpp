@@ -53,7 +53,8 @@ void TestEnvironment::useProjectResources() const {
 #ifdef TW_SOURCE_DIR
   FileUtils::instance().addSearchPath(std::string(TW_SOURCE_DIR) + "/resources/");
 #else
-  if (const char* dir = std::getenv("TW_SOURCE_DIR")) FileUtils::instance().addSearchPath(std::string(dir) + "/resources/");
+  if (const char* dir = std::getenv("TW_SOURCE_DIR"))
+    FileUtils::instance().addSearchPath(std::string(dir) + "/resources/");
 #endif
 }
 
@@ -69,9 +70,7 @@ void TestEnvironment::stepFrames(int n, float dt) {
 void TestEnvironment::stepSeconds(double seconds) { stepFrames(static_cast<int>(std::lround(seconds * 60.0))); }
 
 namespace {
-void touch(TouchPhase phase, Vec2 p, int id) {
-  Director::instance().eventDispatcher().handleTouches(phase, {{id, p}});
-}
+void touch(TouchPhase phase, Vec2 p, int id) { Director::instance().eventDispatcher().handleTouches(phase, {{id, p}}); }
 }  // namespace
 
 void TestEnvironment::touchBegan(Vec2 p, int id) { touch(TouchPhase::Began, p, id); }

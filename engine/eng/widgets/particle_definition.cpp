@@ -63,8 +63,7 @@ std::optional<ParticleDefinition> ParticleDefinition::fromPlist(const PlistValue
   d.angle = number(root, "angle", 0);
   d.angleVar = number(root, "angleVariance", 0);
   d.sourcePosition = {number(root, "sourcePositionx", 0), number(root, "sourcePositiony", 0)};
-  d.sourcePositionVar = {number(root, "sourcePositionVariancex", 0),
-                         number(root, "sourcePositionVariancey", 0)};
+  d.sourcePositionVar = {number(root, "sourcePositionVariancex", 0), number(root, "sourcePositionVariancey", 0)};
   d.startColor = colour(root, "startColor", d.startColor);
   d.startColorVar = colour(root, "startColorVariance", d.startColorVar);
   d.endColor = colour(root, "finishColor", d.endColor);

@@ -58,8 +58,7 @@ struct ParticleDefinition {
   static std::optional<ParticleDefinition> fromPlist(const PlistValue& root, std::string* error = nullptr);
   // Bytes of an embedded image: base64, then gunzip or zlib-inflate when packed. Nothing (and a
   // reason) on a damaged text or stream.
-  static std::optional<std::vector<std::uint8_t>> decodeImageData(const std::string& base64,
-                                                                  std::string* error);
+  static std::optional<std::vector<std::uint8_t>> decodeImageData(const std::string& base64, std::string* error);
 };
 
 }  // namespace eng

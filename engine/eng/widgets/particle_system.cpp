@@ -20,9 +20,7 @@ namespace {
 
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 
-float clamp01(float v) {
-  return std::clamp(v, 0.0f, 1.0f);
-}
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Folder part of a resource name, with its separator ("" for none).
 std::string folderOf(const std::string& name) {
@@ -68,8 +66,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   return s;
 }
 
-ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition,
-                                                     const std::string& folder) {
+ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition, const std::string& folder) {
   auto* s = new ParticleSystem();
   if (!s->initWithDefinition(definition, folder)) {
     delete s;
@@ -80,20 +77,13 @@ ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& d
 }
 
 ParticleSystem::ParticleSystem()
-    : positionType_(PositionType::Free),
-      active_(false),
-      autoRemove_(false),
-      elapsed_(0),
-      emitCounter_(0),
-      random_(1) {
+    : positionType_(PositionType::Free), active_(false), autoRemove_(false), elapsed_(0), emitCounter_(0), random_(1) {
   setAnchorPoint({0.5f, 0.5f});
 }
 
 ParticleSystem::~ParticleSystem() = default;
 
-bool ParticleSystem::init() {
-  return true;
-}
+bool ParticleSystem::init() { return true; }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
   bool ok = false;
@@ -117,23 +107,19 @@ bool ParticleSystem::initWithDefinition(const ParticleDefinition& definition, co
   return setUp(definition, folder, "particle definition " + std::to_string(objectId()));
 }
 
-bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder,
-                           const std::string& name) {
+bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder, const std::string& name) {
   def_ = definition;
   def_.maxParticles = std::max(def_.maxParticles, 0);
   particles_.clear();
   particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
   setPosition(def_.sourcePosition);
   texture_.reset();
-  if (!def_.textureFileName.empty() || !def_.textureImageData.empty())
-    texture_ = loadTexture(def_, folder, name);
+  if (!def_.textureFileName.empty() || !def_.textureImageData.empty()) texture_ = loadTexture(def_, folder, name);
   resetSystem();
   return true;
 }
 
-void ParticleSystem::setTexture(Texture* texture) {
-  texture_ = texture;
-}
+void ParticleSystem::setTexture(Texture* texture) { texture_ = texture; }
 
 void ParticleSystem::resetSystem() {
   active_ = true;
@@ -158,9 +144,7 @@ void ParticleSystem::onExit() {
   Node::onExit();
 }
 
-float ParticleSystem::spread() {
-  return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random_);
-}
+float ParticleSystem::spread() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random_); }
 
 Vec2 ParticleSystem::emitterPlace() const {
   switch (positionType_) {
@@ -293,16 +277,13 @@ Vec2 ParticleSystem::drawPosition(const Particle& particle) const {
 void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
   if (particles_.empty()) return;
   Texture* tex = texture_.get();
-  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture())
-    tex = batch->texture();
+  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture()) tex = batch->texture();
   if (!tex || tex->glName() == 0) return;
   // Textures are premultiplied: a source factor of GL_SRC_ALPHA means GL_ONE for them.
   BlendFunc blend = def_.blend;
   if (blend.src == 0x302) blend.src = 1;
   const std::uint8_t opacity = displayedOpacity();
-  auto channel = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-  };
+  auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   std::vector<Quad> quads;
   quads.reserve(particles_.size());
   for (const Particle& p : particles_) {
@@ -310,9 +291,7 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
     const float h = p.size * 0.5f;
     const float r = -p.rotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
-    auto corner = [&](float x, float y) {
-      return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs});
-    };
+    auto corner = [&](float x, float y) { return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs}); };
     const Color4B color{channel(p.color.r), channel(p.color.g), channel(p.color.b),
                         static_cast<std::uint8_t>(channel(p.color.a) * opacity / 255)};
     quads.push_back({{corner(-h, -h), 0, 1, color},

@@ -22,8 +22,8 @@ class ParticleSystem : public Node {
   enum class PositionType { Free, Relative, Grouped };
 
   struct Particle {
-    Vec2 position;       // from the emitter's place at birth (see startPosition), design points
-    Vec2 startPosition;  // emitter's place at birth: world (free), parent space (relative), none (grouped)
+    Vec2 position;              // from the emitter's place at birth (see startPosition), design points
+    Vec2 startPosition;         // emitter's place at birth: world (free), parent space (relative), none (grouped)
     Color4F color, deltaColor;  // per second
     float size = 0, deltaSize = 0;
     float rotation = 0, deltaRotation = 0;  // degrees
@@ -40,8 +40,7 @@ class ParticleSystem : public Node {
   // the file is missing or damaged.
   static ParticleSystem* create(const std::string& plistFile);
   // Autoreleased system of a definition; `folder` is where its texture file is looked for.
-  static ParticleSystem* createWithDefinition(const ParticleDefinition& definition,
-                                              const std::string& folder = "");
+  static ParticleSystem* createWithDefinition(const ParticleDefinition& definition, const std::string& folder = "");
   ParticleSystem();
   ~ParticleSystem() override;
   bool init() override;

@@ -48,9 +48,7 @@ class ScrollOffsetTo : public FiniteTimeAction {
   Vec2 to_;
 };
 
-ScrollView* ScrollView::create(Size size, Node* container) {
-  return createObject<ScrollView>(size, container);
-}
+ScrollView* ScrollView::create(Size size, Node* container) { return createObject<ScrollView>(size, container); }
 
 ScrollView::ScrollView()
     : container_(nullptr),
@@ -64,13 +62,9 @@ ScrollView::ScrollView()
       touchId_(-1),
       delegate_(nullptr) {}
 
-ScrollView::~ScrollView() {
-  unregisterListener();
-}
+ScrollView::~ScrollView() { unregisterListener(); }
 
-bool ScrollView::init() {
-  return initWithViewSize(Size(200, 200));
-}
+bool ScrollView::init() { return initWithViewSize(Size(200, 200)); }
 
 bool ScrollView::initWithViewSize(Size size, Node* container) {
   if (!Layer::init()) return false;
@@ -83,9 +77,7 @@ bool ScrollView::initWithViewSize(Size size, Node* container) {
   return true;
 }
 
-void ScrollView::setViewSize(Size size) {
-  setContentSize(size);
-}
+void ScrollView::setViewSize(Size size) { setContentSize(size); }
 
 void ScrollView::setContainer(Node* container) {
   if (!container || container == container_) return;
@@ -97,9 +89,7 @@ void ScrollView::setContainer(Node* container) {
   Node::addChild(container, 0, container->tag());
 }
 
-void ScrollView::setDirection(Direction direction) {
-  direction_ = direction;
-}
+void ScrollView::setDirection(Direction direction) { direction_ = direction; }
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
   if (animated) {
@@ -124,9 +114,7 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
   runAction(glide_.get());
 }
 
-Vec2 ScrollView::contentOffset() const {
-  return container_ ? container_->position() : Vec2();
-}
+Vec2 ScrollView::contentOffset() const { return container_ ? container_->position() : Vec2(); }
 
 Vec2 ScrollView::minContainerOffset() const {
   if (!container_) return {};

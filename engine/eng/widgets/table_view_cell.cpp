@@ -2,12 +2,8 @@
 
 namespace eng {
 
-TableViewCell* TableViewCell::create() {
-  return createObject<TableViewCell>();
-}
+TableViewCell* TableViewCell::create() { return createObject<TableViewCell>(); }
 
-TableViewCell::TableViewCell() : idx_(kNoIndex) {
-  setAnchorPoint({0, 0});
-}
+TableViewCell::TableViewCell() : idx_(kNoIndex) { setAnchorPoint({0, 0}); }
 
 }  // namespace eng

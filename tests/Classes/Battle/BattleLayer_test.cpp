@@ -19,12 +19,8 @@ std::vector<int> lanesAfter(long seed) {
   return p;
 }
 
-int laneOf(const EnemyObject* e) {
-  return e->getDataEnemy()->lane;
-}
-int rowOf(const EnemyObject* e) {
-  return e->getDataEnemy()->row;
-}
+int laneOf(const EnemyObject* e) { return e->getDataEnemy()->lane; }
+int rowOf(const EnemyObject* e) { return e->getDataEnemy()->row; }
 
 TEST_F(BattleTest, SetUpPlacesPreStartMonstersFencesAndTheScore) {
   writeTables({Row{kWalker, -2}, Row{kTiny, -5}, Row{kRunner, 3}, Row{kWalker, 0}});
@@ -226,9 +222,9 @@ TEST_F(BattleTest, FrameFormatsOfTheTablesTakeOneNumberOnly) {
     const char* format;
     const char* name;
   };
-  for (const Case& c : {Case{"enemy_007_%03d.png", "enemy_007_004.png"}, Case{"a_%d_%%.png", "a_4_%.png"},
-                        Case{"bad_%s.png", ""}, Case{"two_%d_%d.png", ""}, Case{"wide_%0999999d.png", ""},
-                        Case{"none.png", ""}, Case{"", ""}}) {
+  for (const Case& c :
+       {Case{"enemy_007_%03d.png", "enemy_007_004.png"}, Case{"a_%d_%%.png", "a_4_%.png"}, Case{"bad_%s.png", ""},
+        Case{"two_%d_%d.png", ""}, Case{"wide_%0999999d.png", ""}, Case{"none.png", ""}, Case{"", ""}}) {
     EXPECT_EQ(BattleEffect::frameName(c.format, 4), c.name) << c.format;
   }
   EXPECT_EQ(env.logCount("bad_%s.png\" is not a frame format"), 1);

@@ -76,9 +76,7 @@ TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
     ASSERT_NE(rows, nullptr);
     // Copied: the set-up builds the rows again.
     const auto* row = rows->atAs<DataStage>(0);
-    const struct {
-      int missionType, timeLimit, turnLimit;
-    } first{row->missionType, row->timeLimit, row->turnLimit};
+    const struct { int missionType, timeLimit, turnLimit; } first{row->missionType, row->timeLimit, row->turnLimit};
     // A battle with no limit of its own ends at the fence line at the latest.
     double limit = 1200;
     if (first.missionType >= 8 && first.missionType <= 10) limit = first.timeLimit * 100.0 + 5;
@@ -93,8 +91,8 @@ TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
     env.clearLog();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("[ greedy ] won %d of 160 stages (%.0f %%), level %d at the end, %.1f s\n", won,
-              won * 100.0 / 160, UserData::getInstance()->getlevel(), seconds);
+  std::printf("[ greedy ] won %d of 160 stages (%.0f %%), level %d at the end, %.1f s\n", won, won * 100.0 / 160,
+              UserData::getInstance()->getlevel(), seconds);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ class BattleSceneTest : public BattleTest {
   void SetUp() override {
     // Stage 1: mission 1 over one walker standing before the start and a runner at turn 3.
     // Stage 2: survive 3 turns. Stage 3: mission 8 with a time limit of 0.
-    writeStages(
-        {{Row{kWalker, -1}, Row{kRunner, 3}}, {Row{kTiny, -2, 7, 0, 0, 3}}, {Row{kTiny, -2, 8, 0, 0}}});
+    writeStages({{Row{kWalker, -1}, Row{kRunner, 3}}, {Row{kTiny, -2, 7, 0, 0, 3}}, {Row{kTiny, -2, 8, 0, 0}}});
   }
   // A stand-in host activity with a full-screen advertisement.
   void hostWithAdvert() {
@@ -27,9 +26,8 @@ class BattleSceneTest : public BattleTest {
                         [activity](const eng::NativeHostObject*, const eng::HostArgs&) {
                           return eng::NativeHostValue{std::nullopt, activity};
                         });
-    host.registerMethod(
-        kActivity, "showFullAd", "()V",
-        [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
+    host.registerMethod(kActivity, "showFullAd", "()V",
+                        [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
   }
   int advertCalls() const {
     int n = 0;
@@ -41,8 +39,7 @@ class BattleSceneTest : public BattleTest {
 
   // Fires the board's report of a group.
   void fire(int kind, int link, int x0, int y0, int x1, int y1) {
-    eng::Rect cells(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                    static_cast<float>(y1));
+    eng::Rect cells(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
     listener()->onAttackOn(board(), kind, link, cells);
   }
   PuzzleLayer* board() const { return game->getPuzzleLayer(); }

@@ -7,8 +7,7 @@ namespace {
 class FenceTest : public BattleTest {
  protected:
   void SetUp() override {
-    addFrames({"game_fence_001_001.png", "game_fence_001_002.png", "game_fence_001_003.png",
-               "game_fence_001_004.png"});
+    addFrames({"game_fence_001_001.png", "game_fence_001_002.png", "game_fence_001_003.png", "game_fence_001_004.png"});
     writeTables({Row{kTank, -1}});
     field();
     env.stepFrames(1);

@@ -1,6 +1,7 @@
+#include "Battle/GameObject.h"
+
 #include <gtest/gtest.h>
 
-#include "Battle/GameObject.h"
 #include "support/engine_test.h"
 
 namespace tw {

@@ -49,8 +49,7 @@ TEST_F(HudGaugesTest, ScoreGaugePlacesTheStarsAndFillsAgainstOnePointTwoTimesThe
   for (const Case& c : cases) {
     bar->setCurrentScore(c.score);
     EXPECT_FLOAT_EQ(bar->getFill()->percentage(), c.percent) << c.score;
-    for (int i = 1; i <= 3; ++i)
-      EXPECT_EQ(blinking(bar->getStar(i)), i == c.blinkingStar) << c.score << " star " << i;
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(blinking(bar->getStar(i)), i == c.blinkingStar) << c.score << " star " << i;
   }
   // Falling below the first threshold leaves the last blinking star blinking; the others shown.
   env.stepSeconds(0.3);

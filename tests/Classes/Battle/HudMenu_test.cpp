@@ -58,8 +58,8 @@ TEST_F(HudMenuTest, TheMusicSwitchStoresTheSettingAndStopsOrRestartsTheBattleMus
     EXPECT_FALSE(audio().isMusicPlaying());
     tapNode(h->getMusicToggle());
     EXPECT_TRUE(UserData::getInstance()->getisBackgroundSound());
-    const char* music = infinity ? "playMusic Sound/game_bgm_rank.mp3 loop=1"
-                                 : "playMusic Sound/game_bgm_stage_001.mp3 loop=1";
+    const char* music =
+        infinity ? "playMusic Sound/game_bgm_rank.mp3 loop=1" : "playMusic Sound/game_bgm_stage_001.mp3 loop=1";
     EXPECT_EQ(countCalls(music), 1) << infinity;
     EXPECT_EQ(countCalls("game_se_button_001.mp3"), 2);
   }

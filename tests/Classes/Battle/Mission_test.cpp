@@ -13,9 +13,7 @@ struct MissionCase {
   bool lost;
 };
 
-void PrintTo(const MissionCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const MissionCase& c, std::ostream* os) { *os << c.name; }
 
 class MissionTest : public BattleTest, public testing::WithParamInterface<MissionCase> {
  public:
@@ -64,11 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](BattleTest& fx) { static_cast<MissionTest&>(fx).killBoss(); },
                     true,
                     false},
-        MissionCase{"BossNotYetMadeIsNotWon",
-                    {r(kWalker, -1, 2), r(kBigBoss, 5, 2, 1)},
-                    [](BattleTest&) {},
-                    false,
-                    false},
+        MissionCase{
+            "BossNotYetMadeIsNotWon", {r(kWalker, -1, 2), r(kBigBoss, 5, 2, 1)}, [](BattleTest&) {}, false, false},
         MissionCase{"SurviveIsNeverWon",
                     {r(kWalker, -1, 3)},
                     [](BattleTest& fx) { static_cast<MissionTest&>(fx).killAll(); },

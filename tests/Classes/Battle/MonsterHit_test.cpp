@@ -14,12 +14,10 @@ class MonsterHitTest : public BattleTest {
   // A battlefield with the given monsters standing at the given cells (first frame run).
   void standing(const std::vector<std::pair<int, BattleCell>>& monsters) {
     std::vector<Row> rows;
-    for (std::size_t i = 0; i < monsters.size(); ++i)
-      rows.push_back(Row{monsters[i].first, -1 - static_cast<int>(i)});
+    for (std::size_t i = 0; i < monsters.size(); ++i) rows.push_back(Row{monsters[i].first, -1 - static_cast<int>(i)});
     writeTables(rows);
     field();
-    for (std::size_t i = 0; i < monsters.size(); ++i)
-      place(enemy(i), monsters[i].second.lane, monsters[i].second.row);
+    for (std::size_t i = 0; i < monsters.size(); ++i) place(enemy(i), monsters[i].second.lane, monsters[i].second.row);
     env.stepFrames(1);
   }
   // A fresh missile of kind (type 1) that no monster has seen, not on the field's lists.
@@ -45,8 +43,7 @@ class ElementTest : public MonsterHitTest, public testing::WithParamInterface<El
 
 TEST_P(ElementTest, MarksPairWithTheirElement) {
   const ElementCase& c = GetParam();
-  addFrames(
-      {"element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png", "element_water_icon.png"});
+  addFrames({"element_wind_icon.png", "element_fire_icon.png", "element_earth_icon.png", "element_water_icon.png"});
   standing({{kTank, {3, 10}}});
   ASSERT_TRUE(enemy(0)->onHit(loose(c.first)));
   const float before = hp(0);
@@ -57,16 +54,17 @@ TEST_P(ElementTest, MarksPairWithTheirElement) {
   EXPECT_EQ(enemy(0)->getState(), EnemyObject::kStateHit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, ElementTest,
-    testing::Values(ElementCase{"WindOnFireMark", 1, 3, 7 * 1.8f, 0, ""},
-                    ElementCase{"FireOnWaterMark", 2, 1, 11 * 1.8f, 0, ""},
-                    ElementCase{"EarthOnWindMark", 3, 4, 8 * 1.8f, 0, ""},
-                    ElementCase{"WaterOnEarthMark", 4, 2, 5.5f * 1.8f, 0, ""},
-                    ElementCase{"WaterOnWaterMarkIsPlain", 2, 2, 5.5f, 2, "element_fire_icon.png"},
-                    ElementCase{"FireOnFireMarkIsPlain", 1, 1, 11, 1, "element_wind_icon.png"},
-                    ElementCase{"BlackLeavesTheMark", 3, 6, 15, 3, "element_earth_icon.png"}),
-    [](const testing::TestParamInfo<ElementCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Marks, ElementTest,
+                         testing::Values(ElementCase{"WindOnFireMark", 1, 3, 7 * 1.8f, 0, ""},
+                                         ElementCase{"FireOnWaterMark", 2, 1, 11 * 1.8f, 0, ""},
+                                         ElementCase{"EarthOnWindMark", 3, 4, 8 * 1.8f, 0, ""},
+                                         ElementCase{"WaterOnEarthMark", 4, 2, 5.5f * 1.8f, 0, ""},
+                                         ElementCase{"WaterOnWaterMarkIsPlain", 2, 2, 5.5f, 2, "element_fire_icon.png"},
+                                         ElementCase{"FireOnFireMarkIsPlain", 1, 1, 11, 1, "element_wind_icon.png"},
+                                         ElementCase{"BlackLeavesTheMark", 3, 6, 15, 3, "element_earth_icon.png"}),
+                         [](const testing::TestParamInfo<ElementCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(MonsterHitTest, MissileAttackFollowsComboAndKindAndScoresPerHit) {
   standing({{kTank, {3, 10}}});

@@ -69,9 +69,9 @@ class BattleTest : public EngineTest {
     for (std::size_t s = 0; s < stages.size(); ++s)
       for (const Row& r : stages[s]) {
         if (table.size() > 1) table += ",";
-        table += "[" + std::to_string(s + 1) + "," + std::to_string(r.monster) + "," +
-                 std::to_string(r.turn) + "," + std::to_string(r.mission) + "," + std::to_string(r.boss) +
-                 "," + std::to_string(r.timeLimit) + "," + std::to_string(r.turnLimit) + ",0]";
+        table += "[" + std::to_string(s + 1) + "," + std::to_string(r.monster) + "," + std::to_string(r.turn) + "," +
+                 std::to_string(r.mission) + "," + std::to_string(r.boss) + "," + std::to_string(r.timeLimit) + "," +
+                 std::to_string(r.turnLimit) + ",0]";
       }
     env.writeResource("Data/data_stage.json", table + "]");
   }
@@ -97,8 +97,7 @@ class BattleTest : public EngineTest {
   // Puts frames of a size into the frame cache (no texture): a sprite that shows one names it.
   static void addFrames(const std::vector<std::string>& names, float w = 10, float h = 10) {
     for (const std::string& name : names)
-      eng::SpriteFrameCache::instance().addSpriteFrame(
-          eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
+      eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
   }
 
   DataGameSetup* setup() { return DataGameSetup::sharedDataGameSetup(); }

@@ -96,8 +96,7 @@ class GreedyPlayer {
         if (k < 0) continue;
         if (c + 3 < kPuzzleCols && g[r][c + 1] == k && g[r][c + 2] == k && g[r][c + 3] == k) return true;
         if (r + 3 < kPuzzleRows && g[r + 1][c] == k && g[r + 2][c] == k && g[r + 3][c] == k) return true;
-        if (c + 1 < kPuzzleCols && r + 1 < kPuzzleRows && g[r][c + 1] == k && g[r + 1][c] == k &&
-            g[r + 1][c + 1] == k)
+        if (c + 1 < kPuzzleCols && r + 1 < kPuzzleRows && g[r][c + 1] == k && g[r + 1][c] == k && g[r + 1][c + 1] == k)
           return true;
       }
     return false;

@@ -50,11 +50,9 @@ class HudTest : public BattleTest {
   void SetUp() override {
     // Stage 1: a walker standing before the start, a runner at turn 3 and a walker at turn 30.
     writeStages({{Row{kWalker, -1}, Row{kRunner, 3}, Row{kWalker, 30}}});
-    ui::writeStrings(env, {{59, kMessages[0]},
-                           {60, kMessages[1]},
-                           {61, kMessages[2]},
-                           {62, kMessages[3]},
-                           {66, "Every fence is whole"}});
+    ui::writeStrings(
+        env,
+        {{59, kMessages[0]}, {60, kMessages[1]}, {61, kMessages[2]}, {62, kMessages[3]}, {66, "Every fence is whole"}});
     for (const char* manifest : {"frames-battle.txt", "frames-ui.txt", "frames-hud.txt"})
       for (const ManifestFrame& f : manifestFrames(manifest))
         addFrames({f.name}, static_cast<float>(f.width), static_cast<float>(f.height));

@@ -80,8 +80,8 @@ TEST_F(DataGameSetupTest, MissingOrDamagedTablesStayEmptyWithALogLine) {
 
 TEST_F(DataGameSetupTest, LookupsGiveTheirDefaultForWrongTypes) {
   Json::Value table;
-  Json::Reader().parse(
-      R"([{"n": 3, "d": 2.9, "s": "x", "b": true, "big": 9999999999, "t": "12"}, [1, "2", null]])", table);
+  Json::Reader().parse(R"([{"n": 3, "d": 2.9, "s": "x", "b": true, "big": 9999999999, "t": "12"}, [1, "2", null]])",
+                       table);
   const Json::Value& record = TableLookup::row(table, 0);
   EXPECT_EQ(TableLookup::intOf(record, "n", -1), 3);
   EXPECT_EQ(TableLookup::intOf(record, "d", -1), 2);
@@ -147,8 +147,7 @@ std::string waves(std::initializer_list<std::array<int, 3>> rows) {
   std::string out = "[";
   for (const auto& r : rows) {
     if (out.size() > 1) out += ",";
-    out += "{\"INFINITY_PERIOD\":" + std::to_string(r[0]) +
-           ",\"INFINITY_MONSTER_NO\":" + std::to_string(r[1]) +
+    out += "{\"INFINITY_PERIOD\":" + std::to_string(r[0]) + ",\"INFINITY_MONSTER_NO\":" + std::to_string(r[1]) +
            ",\"INFINITY_MONSTER_CNT\":" + std::to_string(r[2]) + "}";
   }
   return out + "]";
@@ -219,8 +218,7 @@ TEST_F(DataGameSetupTest, InfinityDamagedCountsAreBounded) {
 
 TEST_F(DataGameSetupTest, InfinityGroupClosesAtTwentyRows) {
   std::string table = "[";
-  for (int i = 0; i < 20; ++i)
-    table += "{\"INFINITY_PERIOD\":1,\"INFINITY_MONSTER_NO\":1,\"INFINITY_MONSTER_CNT\":1},";
+  for (int i = 0; i < 20; ++i) table += "{\"INFINITY_PERIOD\":1,\"INFINITY_MONSTER_NO\":1,\"INFINITY_MONSTER_CNT\":1},";
   table += "{\"INFINITY_PERIOD\":1,\"INFINITY_MONSTER_NO\":99,\"INFINITY_MONSTER_CNT\":3}]";
   env.writeResource("Data/data_infinity.json", table);
   srand48(5);

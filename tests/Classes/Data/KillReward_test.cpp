@@ -16,8 +16,7 @@ class KillRewardTest : public tw::EngineTest {
     std::string table = "[";
     for (int n = 1; n <= 55; ++n) {
       if (n > 1) table += ",";
-      table +=
-          "{\"DATAENEMY_NO\":" + std::to_string(n) + ",\"DATAENEMY_COLLECT\":" + std::to_string(10 * n) + "}";
+      table += "{\"DATAENEMY_NO\":" + std::to_string(n) + ",\"DATAENEMY_COLLECT\":" + std::to_string(10 * n) + "}";
     }
     env.writeResource("Data/data_monster.json", table + "]");
   }

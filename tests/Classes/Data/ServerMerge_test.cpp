@@ -65,8 +65,8 @@ TEST_F(ServerMergeTest, ReadsValuesOfAnyJsonType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     UserData* u = UserData::getInstance();
-    const std::string record = std::string(R"({"invitecount": )") + c.value + R"(, "is_tutorial": )" +
-                               c.value + R"(, "current_heart": )" + c.value + R"(, "player_exp": "0"})";
+    const std::string record = std::string(R"({"invitecount": )") + c.value + R"(, "is_tutorial": )" + c.value +
+                               R"(, "current_heart": )" + c.value + R"(, "player_exp": "0"})";
     u->setUserDataWithServer(json(record.c_str()));
     EXPECT_EQ(u->getisTutorial(), c.asFlag);
     // An array or an object reads as the key's default ("5" hearts).
@@ -95,8 +95,7 @@ TEST_F(ServerMergeTest, SkipsEntriesOutsideTheTablesAndBadShapes) {
 
 TEST_F(ServerMergeTest, FarmStageAndRewardReaders) {
   UserData* u = UserData::getInstance();
-  u->setPlantDataWithServer(
-      json(R"([{"plant_grade": "3", "seed_grade": "1", "harvest_datetime": "100"}, {}])"));
+  u->setPlantDataWithServer(json(R"([{"plant_grade": "3", "seed_grade": "1", "harvest_datetime": "100"}, {}])"));
   EXPECT_EQ(u->getplant1(), 3);
   EXPECT_EQ(u->getplant1Seed(), 1);
   EXPECT_EQ(u->getplant1Time(), 100);
@@ -112,10 +111,9 @@ TEST_F(ServerMergeTest, FarmStageAndRewardReaders) {
   std::string clears = "[\"1\"";
   for (int i = 1; i < 170; ++i) clears += ",\"0\"";
   clears += "]";
-  u->setStageDataWithServer(
-      json((R"({"stageclear_0": )" + clears + R"(, "stagescore_0": ["500"], "stagegrade_0": [3],
+  u->setStageDataWithServer(json((R"({"stageclear_0": )" + clears + R"(, "stagescore_0": ["500"], "stagegrade_0": [3],
           "stageclear_1": ["0", "1"], "stagescore_1": ["1", "2"], "stagegrade_1": "bad"})")
-               .c_str()));
+                                     .c_str()));
   EXPECT_TRUE(u->getStageClear(0));
   EXPECT_EQ(u->getStageScore(0), 500);
   EXPECT_EQ(u->getStageGrade(0), 3);

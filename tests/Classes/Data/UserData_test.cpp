@@ -214,8 +214,7 @@ TEST_F(UserDataTest, RewardTimeRaisesHeartsToFive) {
     const char* rewardTime;
     int hearts, expected;
   };
-  const Case cases[] = {
-      {"30.000000", 2, 5}, {"30.000000", 7, 7}, {"0.000000", 2, 2}, {"nan", 2, 2}, {"", 3, 3}};
+  const Case cases[] = {{"30.000000", 2, 5}, {"30.000000", 7, 7}, {"0.000000", 2, 2}, {"nan", 2, 2}, {"", 3, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rewardTime);
     store().set("USER_DATA_REWARD_TIME", c.rewardTime);
@@ -240,8 +239,7 @@ TEST_F(UserDataTest, UserIdIsStoredOnlyWhenReadLongerThanFive) {
 }
 
 TEST_F(UserDataTest, AttackComesFromTheLevelsRow) {
-  env.writeResource("Data/data_atk.json",
-                    R"([{"USER_DATA_ATK": 10}, {"USER_DATA_ATK": 12}, {"USER_DATA_ATK": 15}])");
+  env.writeResource("Data/data_atk.json", R"([{"USER_DATA_ATK": 10}, {"USER_DATA_ATK": 12}, {"USER_DATA_ATK": 15}])");
   UserData* u = UserData::getInstance();
   const std::pair<int, int> cases[] = {{1, 10}, {2, 12}, {3, 15}, {4, 15}, {99, 15}, {0, 10}, {-3, 10}};
   for (auto [level, atk] : cases) {
@@ -250,9 +248,7 @@ TEST_F(UserDataTest, AttackComesFromTheLevelsRow) {
   }
 }
 
-TEST_F(UserDataTest, AttackWithoutATableIsZero) {
-  EXPECT_EQ(UserData::getInstance()->getAtk(), 0);
-}
+TEST_F(UserDataTest, AttackWithoutATableIsZero) { EXPECT_EQ(UserData::getInstance()->getAtk(), 0); }
 
 TEST_F(UserDataTest, WallLevelAndSettingsAreReadAgain) {
   UserData* u = UserData::getInstance();

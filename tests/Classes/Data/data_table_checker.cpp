@@ -12,13 +12,9 @@ constexpr int kMonsters = 55;
 constexpr int kFenceLevels = 6;
 constexpr int kMaxGroupRows = 19;
 
-void add(std::vector<Violation>& out, Rule rule, std::string detail) {
-  out.push_back({rule, std::move(detail)});
-}
+void add(std::vector<Violation>& out, Rule rule, std::string detail) { out.push_back({rule, std::move(detail)}); }
 
-bool isWholeNumber(const Json::Value& v) {
-  return v.isInt();
-}
+bool isWholeNumber(const Json::Value& v) { return v.isInt(); }
 
 // An integer member, or nothing when it is absent or not an integer.
 std::optional<int> intMember(const Json::Value& row, const char* key) {
@@ -48,15 +44,9 @@ struct StageRow {
   int column[8];
 };
 
-bool missionWinnable(int mission) {
-  return mission >= 1 && mission <= 10 && mission != 3;
-}
-bool missionIsBoss(int mission) {
-  return mission == 2 || mission == 5 || mission == 9;
-}
-bool missionKillsAll(int mission) {
-  return mission == 4 || mission == 6 || mission == 8 || mission == 10;
-}
+bool missionWinnable(int mission) { return mission >= 1 && mission <= 10 && mission != 3; }
+bool missionIsBoss(int mission) { return mission == 2 || mission == 5 || mission == 9; }
+bool missionKillsAll(int mission) { return mission == 4 || mission == 6 || mission == 8 || mission == 10; }
 
 void checkStages(std::vector<Violation>& out, const Tables& t) {
   if (!tableIsArray(out, t.stage, "stage table")) return;
@@ -98,8 +88,7 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
       if (r.column[3] != mission || r.column[5] != timeLimit || r.column[6] != turnLimit ||
           (r.column[7] != 0) != (first.column[7] != 0)) {
         add(out, Rule::StageRowsDisagree,
-            where + ": row " + std::to_string(r.index) +
-                " differs from its first row in mission, limits or crown");
+            where + ": row " + std::to_string(r.index) + " differs from its first row in mission, limits or crown");
       }
     }
     if (!missionWinnable(mission)) {
@@ -113,8 +102,8 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
         ++bosses;
         if (r.column[2] >= 0) {
           add(out, Rule::BossNotOnField,
-              where + ": boss row " + std::to_string(r.index) + " spawns at turn " +
-                  std::to_string(r.column[2]) + ", not before the start");
+              where + ": boss row " + std::to_string(r.index) + " spawns at turn " + std::to_string(r.column[2]) +
+                  ", not before the start");
         }
       }
       if (bosses != 1) add(out, Rule::BossRowCount, where + " has " + std::to_string(bosses) + " boss rows");
@@ -143,8 +132,7 @@ void checkStages(std::vector<Violation>& out, const Tables& t) {
 void checkMonsters(std::vector<Violation>& out, const Tables& t) {
   if (!tableIsArray(out, t.monster, "monster table")) return;
   if (t.monster.size() != static_cast<Json::ArrayIndex>(kMonsters)) {
-    add(out, Rule::MonsterTableSize,
-        "monster table has " + std::to_string(t.monster.size()) + " rows, not 55");
+    add(out, Rule::MonsterTableSize, "monster table has " + std::to_string(t.monster.size()) + " rows, not 55");
   }
   for (Json::ArrayIndex i = 0; i < t.monster.size(); ++i) {
     const Json::Value& row = t.monster[i];
@@ -162,8 +150,7 @@ void checkMonsters(std::vector<Violation>& out, const Tables& t) {
     if (!isIntegerImageFormat(row))
       add(out, Rule::MonsterImageFormat, where + ": IMG_FORMAT needs exactly one integer conversion");
     const std::optional<int> collect = intMember(row, "DATAENEMY_COLLECT");
-    if (!collect || *collect < 0)
-      add(out, Rule::MonsterCollect, where + ": DATAENEMY_COLLECT missing or negative");
+    if (!collect || *collect < 0) add(out, Rule::MonsterCollect, where + ": DATAENEMY_COLLECT missing or negative");
   }
 }
 
@@ -216,8 +203,7 @@ void checkInfinity(std::vector<Violation>& out, const Tables& t) {
       total += *count;
     const int period = intMember(row, "INFINITY_PERIOD").value_or(0);
     if (i > 0 && intMember(t.infinity[i - 1], "INFINITY_PERIOD").value_or(0) != period) runStart = i;
-    if (i - runStart == kMaxGroupRows)
-      add(out, Rule::InfinityGroupLength, where + " makes a group of 20 rows");
+    if (i - runStart == kMaxGroupRows) add(out, Rule::InfinityGroupLength, where + " makes a group of 20 rows");
   }
   if (total < 1) add(out, Rule::InfinityEmpty, "the infinity table sends no monster");
 }

@@ -30,8 +30,8 @@ Json::Value parseFile(const std::string& name) {
 }
 
 Tables shippedTables() {
-  return {parseFile("data_stage.json"), parseFile("data_monster.json"), parseFile("data_fence.json"),
-          parseFile("data_atk.json"), parseFile("data_infinity.json"), parseFile("data_string.json")};
+  return {parseFile("data_stage.json"), parseFile("data_monster.json"),  parseFile("data_fence.json"),
+          parseFile("data_atk.json"),   parseFile("data_infinity.json"), parseFile("data_string.json")};
 }
 
 std::string describe(const std::vector<Violation>& violations) {
@@ -128,7 +128,11 @@ void removeRow(Json::Value& table, Json::ArrayIndex index) {
 
 const BrokenCase kBrokenCases[] = {
     {"StageTableNotArray", [](Tables& t) { t.stage = Json::Value(Json::objectValue); }, Rule::TableShape},
-    {"StageRowOfSixColumns", [](Tables& t) { t.stage.append(row({7, 1, 2, 1, 0, 0})); }, Rule::StageRowShape},
+    {"StageRowOfSixColumns",
+     [](Tables& t) {
+       t.stage.append(row({7, 1, 2, 1, 0, 0}));
+     },
+     Rule::StageRowShape},
     {"StageRowWithText",
      [](Tables& t) {
        Json::Value r = row({7, 1, 2, 1, 0, 0, 0, 0});
@@ -136,11 +140,21 @@ const BrokenCase kBrokenCases[] = {
        t.stage.append(r);
      },
      Rule::StageRowShape},
-    {"Stage161", [](Tables& t) { t.stage.append(row({161, 1, 1, 1, 0, 0, 0, 0})); }, Rule::StageNumberRange},
+    {"Stage161",
+     [](Tables& t) {
+       t.stage.append(row({161, 1, 1, 1, 0, 0, 0, 0}));
+     },
+     Rule::StageNumberRange},
     {"Stage77Missing", [](Tables& t) { removeRow(t.stage, firstRowOf(t, 77)); }, Rule::StageMissing},
-    {"StageRowsDisagreeOnMission", [](Tables& t) { t.stage.append(row({7, 1, 3, 4, 0, 0, 30, 0})); },
+    {"StageRowsDisagreeOnMission",
+     [](Tables& t) {
+       t.stage.append(row({7, 1, 3, 4, 0, 0, 30, 0}));
+     },
      Rule::StageRowsDisagree},
-    {"StageRowsDisagreeOnCrown", [](Tables& t) { t.stage.append(row({7, 1, 3, 1, 0, 0, 0, 1})); },
+    {"StageRowsDisagreeOnCrown",
+     [](Tables& t) {
+       t.stage.append(row({7, 1, 3, 1, 0, 0, 0, 1}));
+     },
      Rule::StageRowsDisagree},
     {"Mission3NeverWon", [](Tables& t) { t.stage[firstRowOf(t, 5)][3] = 3; }, Rule::MissionNotWinnable},
     {"Mission11NeverWon", [](Tables& t) { t.stage[firstRowOf(t, 5)][3] = 11; }, Rule::MissionNotWinnable},
@@ -182,8 +196,7 @@ const BrokenCase kBrokenCases[] = {
     {"MonsterImageWithStarWidth", [](Tables& t) { t.monster[3]["IMG_FORMAT"] = "m_%*d.png"; },
      Rule::MonsterImageFormat},
     {"MonsterImageMissing", [](Tables& t) { t.monster[3].removeMember("IMG_FORMAT"); }, Rule::MonsterImageFormat},
-    {"MonsterCollectMissing", [](Tables& t) { t.monster[3].removeMember("DATAENEMY_COLLECT"); },
-     Rule::MonsterCollect},
+    {"MonsterCollectMissing", [](Tables& t) { t.monster[3].removeMember("DATAENEMY_COLLECT"); }, Rule::MonsterCollect},
     {"FenceTableOf5", [](Tables& t) { removeRow(t.fence, 5); }, Rule::FenceTableSize},
     {"FenceHp0", [](Tables& t) { t.fence[2]["DATAFENCE_HP"] = 0; }, Rule::FenceHp},
     {"FenceImageWithoutConversion", [](Tables& t) { t.fence[2]["IMG_FORMAT"] = "f.png"; }, Rule::FenceImageFormat},
@@ -254,11 +267,10 @@ class DataTablePrintfTest : public tw::EngineTest {};
 
 TEST_F(DataTablePrintfTest, ReadsTheConversionsACallerFills) {
   const FormatCase cases[] = {
-      {"plain", ""},          {"%d", "d"},         {"HP %d", "d"},          {"%03d", "d"},
-      {"%-5i", "d"},          {"100%%", ""},       {"%s and %s", "ss"},     {"%d %s %s %s", "dsss"},
-      {"%ld", "L"},           {"%lld", "L"},       {"%x", "x"},             {"%u", "u"},
-      {"%.2f", "f"},          {"%5.1s", "s"},      {"%", nullptr},          {"%*d", nullptr},
-      {"%n", nullptr},        {"50% off", "x"},    {"%q", nullptr},        {"end %l", nullptr},
+      {"plain", ""},    {"%d", "d"},         {"HP %d", "d"},          {"%03d", "d"},   {"%-5i", "d"},
+      {"100%%", ""},    {"%s and %s", "ss"}, {"%d %s %s %s", "dsss"}, {"%ld", "L"},    {"%lld", "L"},
+      {"%x", "x"},      {"%u", "u"},         {"%.2f", "f"},           {"%5.1s", "s"},  {"%", nullptr},
+      {"%*d", nullptr}, {"%n", nullptr},     {"50% off", "x"},        {"%q", nullptr}, {"end %l", nullptr},
   };
   for (const FormatCase& c : cases) {
     const std::optional<std::string> got = tw::datacheck::conversionsOf(c.format);

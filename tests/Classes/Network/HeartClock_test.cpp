@@ -22,9 +22,7 @@ struct CountingView : ManagerHeartDelegate {
 class HeartClockTest : public tw::EngineTest {
  protected:
   void TearDown() override { DeviceDate::setTimeSource(nullptr); }
-  static void put(const char* key, const std::string& value) {
-    eng::KeyValueStore::instance().set(key, value);
-  }
+  static void put(const char* key, const std::string& value) { eng::KeyValueStore::instance().set(key, value); }
   static std::string stored(const char* key) { return eng::KeyValueStore::instance().get(key); }
   static ManagerHeart* clock() { return ManagerHeart::sharedManagerHeart(); }
   static int hearts() { return UserData::getInstance()->getheart(); }

@@ -125,8 +125,7 @@ TEST_F(JniAndroidTest, TheBackupIsWrittenHandedToTheHostAndItsAnswerToldToTheMap
   eng::HostSeam::native().clearCalls();
   map->BackupStart();
   const std::string file = eng::FileUtils::instance().writablePath() + "userbackup.dat";
-  EXPECT_EQ(hostCalls(),
-            Texts{"onBackupData " + server->address() + "/ZVR/player_backup.php " + file + " player-1"});
+  EXPECT_EQ(hostCalls(), Texts{"onBackupData " + server->address() + "/ZVR/player_backup.php " + file + " player-1"});
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
 
   const struct {

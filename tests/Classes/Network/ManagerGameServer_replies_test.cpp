@@ -46,9 +46,14 @@ TEST_F(ManagerGameServerRepliesTest, KeptRepliesAreStoredAndThePlayerRecordMerge
   user->setCurrentExp(100000);
   ASSERT_GT(user->getlevel(), 1);
   DataGameSetup::sharedDataGameSetup()->setIS_POPUP_DAYATTEND(false);
-  for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
-           {"kakao_id", "77"}, {"version", "1.0.0"}, {"device", "Desk"}, {"os_version", "6"},
-           {"device_name", "d"}, {"push_id", "p"}, {"stageno", "3"}, {"gamemode", "0"}})
+  for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{{"kakao_id", "77"},
+                                                                             {"version", "1.0.0"},
+                                                                             {"device", "Desk"},
+                                                                             {"os_version", "6"},
+                                                                             {"device_name", "d"},
+                                                                             {"push_id", "p"},
+                                                                             {"stageno", "3"},
+                                                                             {"gamemode", "0"}})
     c->setClientDataWithID(k, v);
   for (int id : {1, 2, 3, 5, 6, 7}) c->requestSeverWithID(id, nullptr);
   deliver();
@@ -253,8 +258,9 @@ TEST_F(ManagerGameServerRepliesTest, AwkwardIdsStayInsideTheirValues) {
   const gameserver::RecordedRequest post = find(ManagerGameServer::kApiPath);
   EXPECT_EQ(post.body, "data={\"kakao_id\":\"a\\\"b\\\\c/../d%26e=f%2Bg%25h\\n\"}");
   EXPECT_EQ(post.status, 200);
-  EXPECT_EQ(find("/ZVR/inapp").target,
-            "/ZVR/inapp_info.php?fb_id=..%2Fx%2F..&item=fullkey&platform=android&order=A%26B%3DC%2F..%2F%3F%23&price=0.99");
+  EXPECT_EQ(
+      find("/ZVR/inapp").target,
+      "/ZVR/inapp_info.php?fb_id=..%2Fx%2F..&item=fullkey&platform=android&order=A%26B%3DC%2F..%2F%3F%23&price=0.99");
   ASSERT_EQ(server->log().purchases().size(), 1u);
   EXPECT_EQ(server->log().purchases()[0].orderId, "A&B=C/../?#");
   EXPECT_EQ(find("/ZVR/User").target, "/ZVR/UserBackupData/..%2Fx%2F...dat");
@@ -308,12 +314,9 @@ TEST_F(ManagerGameServerBackupTest, ShortFailedOrRefusedDownloadsRestoreNothing)
     bool ok;
   };
   const std::vector<Case> cases = {
-      {"99 bytes", 200, backup.substr(0, 99), false},
-      {"100 bytes", 200, backup.substr(0, 100), true},
-      {"not found page", 404, backup, false},
-      {"server error", 500, backup, false},
-      {"garbage", 200, std::string(300, '#'), false},
-      {"empty", 200, "", false},
+      {"99 bytes", 200, backup.substr(0, 99), false}, {"100 bytes", 200, backup.substr(0, 100), true},
+      {"not found page", 404, backup, false},         {"server error", 500, backup, false},
+      {"garbage", 200, std::string(300, '#'), false}, {"empty", 200, "", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -385,8 +388,8 @@ TEST_F(ManagerGameServerPictureTest, PictureIsWrittenWholeAndOnlyFromASuccess) {
 
   ScriptedServer& scripted = scriptedServer();
   pointAt(scripted.address());
-  for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
-           {404, "<html>not found</html>"}, {500, "oops"}, {200, ""}}) {
+  for (const auto& [status, body] :
+       std::vector<std::pair<int, std::string>>{{404, "<html>not found</html>"}, {500, "oops"}, {200, ""}}) {
     scripted.setReply({status, body});
     c->requestSeverWithID(43, nullptr);
     deliver();

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "Network/ManagerMail.h"
 
+#include <gtest/gtest.h>
 #include <json/value.h>
 
-#include "Network/ManagerMail.h"
 #include "support/engine_test.h"
 
 namespace {

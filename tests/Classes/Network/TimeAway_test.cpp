@@ -14,9 +14,7 @@ namespace {
 
 class TimeAwayTest : public tw::EngineTest {
  protected:
-  static void put(const char* key, const std::string& value) {
-    eng::KeyValueStore::instance().set(key, value);
-  }
+  static void put(const char* key, const std::string& value) { eng::KeyValueStore::instance().set(key, value); }
   static std::string stored(const char* key) { return eng::KeyValueStore::instance().get(key); }
   // The stored last play time is stamp 1000000; `seconds` later the game comes back.
   static eng::Text* comeBackAfter(int seconds) {

@@ -62,8 +62,8 @@ class BridgeTest : public EngineTest {
     for (const char* name : {"Buy"}) host.registerMethod(kActivity, name, "(Ljava/lang/String;)V", nothing());
     for (const char* name : {"onFacebookLogin", "showUpdate", "ShowExit", "showAd", "hideAd", "showFullAd"})
       host.registerMethod(kActivity, name, "()V", nothing());
-    host.registerMethod(kActivity, "onBackupData",
-                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", nothing());
+    host.registerMethod(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                        nothing());
     host.clearCalls();
     // As at start-up: the entry points lead to the bridge.
     JniAndroid::sharedJniAndroid();

@@ -1,10 +1,11 @@
+#include "Puzzle/DataPuzzle.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "Data/DataGameSetup.h"
-#include "Puzzle/DataPuzzle.h"
 #include "eng/ptr.h"
 #include "support/engine_test.h"
 

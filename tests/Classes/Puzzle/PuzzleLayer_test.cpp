@@ -17,9 +17,7 @@ struct GroupCase {
   int link, x0, x1, y0, y1;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 class PuzzleGroupTest : public PuzzleBoardTest, public testing::WithParamInterface<GroupCase> {};
 
@@ -39,39 +37,14 @@ TEST_P(PuzzleGroupTest, BoardSearchMarksTheGroup) {
 INSTANTIATE_TEST_SUITE_P(
     Groups, PuzzleGroupTest,
     testing::Values(
+        GroupCase{"RowOfFour", {".......", ".......", ".......", ".......", ".1111.."}, 2, 0, kLinkRow, 1, 4, 0, 0},
+        GroupCase{"RowOfFive", {".......", ".......", ".......", ".11111.", "......."}, 5, 1, kLinkRow, 1, 5, 1, 1},
+        GroupCase{"RowOfSeven", {"3333333", ".......", ".......", ".......", "......."}, 0, 4, kLinkRow, 0, 6, 4, 4},
         GroupCase{
-            "RowOfFour", {".......", ".......", ".......", ".......", ".1111.."}, 2, 0, kLinkRow, 1, 4, 0, 0},
+            "ColumnOfFour", {"...2...", "...2...", "...2...", "...2...", "......."}, 3, 1, kLinkColumn, 3, 3, 1, 4},
         GroupCase{
-            "RowOfFive", {".......", ".......", ".......", ".11111.", "......."}, 5, 1, kLinkRow, 1, 5, 1, 1},
-        GroupCase{"RowOfSeven",
-                  {"3333333", ".......", ".......", ".......", "......."},
-                  0,
-                  4,
-                  kLinkRow,
-                  0,
-                  6,
-                  4,
-                  4},
-        GroupCase{"ColumnOfFour",
-                  {"...2...", "...2...", "...2...", "...2...", "......."},
-                  3,
-                  1,
-                  kLinkColumn,
-                  3,
-                  3,
-                  1,
-                  4},
-        GroupCase{"ColumnOfFive",
-                  {"..1....", "..1....", "..1....", "..1....", "..1...."},
-                  2,
-                  4,
-                  kLinkColumn,
-                  2,
-                  2,
-                  0,
-                  4},
-        GroupCase{
-            "Square", {".......", ".......", ".......", ".....22", ".....22"}, 6, 1, kLinkSquare, 5, 6, 0, 1},
+            "ColumnOfFive", {"..1....", "..1....", "..1....", "..1....", "..1...."}, 2, 4, kLinkColumn, 2, 2, 0, 4},
+        GroupCase{"Square", {".......", ".......", ".......", ".....22", ".....22"}, 6, 1, kLinkSquare, 5, 6, 0, 1},
         // The lowest, leftmost cell decides: (0, 0) finds the square before the row of four.
         GroupCase{"SquareBeatsRowOfFour",
                   {".......", ".......", ".......", "11.....", "1111..."},

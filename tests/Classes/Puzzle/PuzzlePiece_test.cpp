@@ -1,9 +1,10 @@
+#include "Puzzle/PuzzlePiece.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Puzzle/PuzzlePiece.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
@@ -54,8 +55,7 @@ class PuzzlePieceTest : public EngineTest {
     if (release) piece->touchesEnded(list);
   }
   static void addFrame(const std::string& name, float w, float h) {
-    eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)),
-                                                     name);
+    eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
   }
 
   eng::Scene* root = nullptr;
@@ -94,8 +94,7 @@ TEST_F(PuzzlePieceTest, DragLengthDecidesBetweenSwapAndReturn) {
     EXPECT_EQ(rec.calls, k.calls);
     // A committed drag leaves the piece under the finger for the board to seat; else it is home.
     const bool committed = !k.calls.empty() && k.calls.back().rfind("moved", 0) == 0;
-    EXPECT_EQ(piece->position(),
-              PuzzlePiece::getPiecePoint(2, 2) + (committed ? eng::Vec2(k.dx, k.dy) : eng::Vec2()));
+    EXPECT_EQ(piece->position(), PuzzlePiece::getPiecePoint(2, 2) + (committed ? eng::Vec2(k.dx, k.dy) : eng::Vec2()));
     piece->setPoint(2, 2);
   }
 }

@@ -127,8 +127,7 @@ class PuzzleBoardTest : public EngineTest {
           if (p == q) return at("piece in two cells", c, r);
         seen.push_back(p);
         if (p->getCol() != c || p->getRow() != r) return at("piece's own cell disagrees", c, r);
-        if (!(p->position() == PuzzlePiece::getPiecePoint(c, r)) || !p->isAtHome())
-          return at("piece not seated", c, r);
+        if (!(p->position() == PuzzlePiece::getPiecePoint(c, r)) || !p->isAtHome()) return at("piece not seated", c, r);
         if (p->parent() != board->getClipNode()) return at("piece not on the board", c, r);
         if (p->isVisible() != board->isShown()) return at("visibility", c, r);
         if (!p->isTouchEnable()) return at("touch left off", c, r);
@@ -139,8 +138,7 @@ class PuzzleBoardTest : public EngineTest {
         if (d->link == kLinkFree) {
           if (d->attack != kAttackMovable || d->hasGroup()) return at("free piece with a group", c, r);
         } else {
-          if (d->link != kLinkRow && d->link != kLinkColumn && d->link != kLinkSquare)
-            return at("bad link", c, r);
+          if (d->link != kLinkRow && d->link != kLinkColumn && d->link != kLinkSquare) return at("bad link", c, r);
           if (d->attack != kAttackReady) return at("group member not ready", c, r);
           if (c < d->linkStartX || c > d->linkEndX || r < d->linkStartY || r > d->linkEndY)
             return at("member outside its group", c, r);
@@ -158,8 +156,7 @@ class PuzzleBoardTest : public EngineTest {
             }
         }
         int mask = 0;
-        const int dirs[4][3] = {
-            {-1, 0, kSwipeLeft}, {1, 0, kSwipeRight}, {0, -1, kSwipeDown}, {0, 1, kSwipeUp}};
+        const int dirs[4][3] = {{-1, 0, kSwipeLeft}, {1, 0, kSwipeRight}, {0, -1, kSwipeDown}, {0, 1, kSwipeUp}};
         for (const auto& dir : dirs) {
           const PuzzlePiece* n = board->getPuzzlePiece(c + dir[0], r + dir[1]);
           if (n && n->getData()->kind != d->kind && n->getData()->link == kLinkFree) mask |= dir[2];
@@ -176,14 +173,12 @@ class PuzzleBoardTest : public EngineTest {
       for (int c = 0; c < kPuzzleCols; ++c) {
         const int k = freeKind(c, r);
         if (k < 0) continue;
-        if (c + 3 < kPuzzleCols && freeKind(c + 1, r) == k && freeKind(c + 2, r) == k &&
-            freeKind(c + 3, r) == k)
+        if (c + 3 < kPuzzleCols && freeKind(c + 1, r) == k && freeKind(c + 2, r) == k && freeKind(c + 3, r) == k)
           return at("unmarked row run", c, r);
-        if (r + 3 < kPuzzleRows && freeKind(c, r + 1) == k && freeKind(c, r + 2) == k &&
-            freeKind(c, r + 3) == k)
+        if (r + 3 < kPuzzleRows && freeKind(c, r + 1) == k && freeKind(c, r + 2) == k && freeKind(c, r + 3) == k)
           return at("unmarked column run", c, r);
-        if (c + 1 < kPuzzleCols && r + 1 < kPuzzleRows && freeKind(c + 1, r) == k &&
-            freeKind(c, r + 1) == k && freeKind(c + 1, r + 1) == k)
+        if (c + 1 < kPuzzleCols && r + 1 < kPuzzleRows && freeKind(c + 1, r) == k && freeKind(c, r + 1) == k &&
+            freeKind(c + 1, r + 1) == k)
           return at("unmarked square", c, r);
       }
     return {};

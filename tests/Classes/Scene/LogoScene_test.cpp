@@ -87,13 +87,11 @@ class LogoSceneTest : public tw::EngineTest {
     env.stepFrames(1);
   }
   // Sprite child i of the screen: 0 the brand image, then logo 4 back, 4 front, 3 back ... 1 front.
-  static eng::Sprite* sprite(LogoScene* screen, int i) {
-    return dynamic_cast<eng::Sprite*>(screen->children().at(i));
-  }
+  static eng::Sprite* sprite(LogoScene* screen, int i) { return dynamic_cast<eng::Sprite*>(screen->children().at(i)); }
   static int audioCalls(const std::string& prefix) {
     const auto& calls = tw::ui::audio().calls();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                          [&](const std::string& c) { return c.starts_with(prefix); }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
   }
 
   tw::ScriptedServer server;

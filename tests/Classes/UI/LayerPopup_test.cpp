@@ -19,9 +19,7 @@ namespace {
 class Recorder : public LayerPopupDelegate {
  public:
   void onShowPopup(LayerPopup*, bool shown) override { calls.push_back(shown ? "show" : "hide"); }
-  void onPopupNextAction(LayerPopup*, int action) override {
-    calls.push_back("action " + std::to_string(action));
-  }
+  void onPopupNextAction(LayerPopup*, int action) override { calls.push_back("action " + std::to_string(action)); }
   std::vector<std::string> calls;
 };
 
@@ -44,8 +42,8 @@ class LayerPopupTest : public tw::EngineTest {
     popup = eng::createObject<LayerPopup>();
     popup->setDelegate(&recorder);
     popup->setVisible(false);
-    auto* button = MyMenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("button.png"), nullptr,
-                                            nullptr, [this](eng::Object*) { ++buttonTaps; });
+    auto* button = MyMenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("button.png"), nullptr, nullptr,
+                                            [this](eng::Object*) { ++buttonTaps; });
     button->setPositionCenter({270, 455});
     popup->getContentLayer()->addChild(eng::Menu::create({button}));
     screen->addChild(popup, 10);

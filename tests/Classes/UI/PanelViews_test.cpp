@@ -108,8 +108,8 @@ TEST_F(ChallengeRankViewTest, TheFirstThreePlacesGetAMedalTheOthersTheirNumber) 
     const char* number;
   };
   for (Case c : {Case{1, true, "rank_font_001.png", ""}, Case{2, true, "rank_font_002.png", ""},
-                 Case{3, true, "rank_font_003.png", ""}, Case{7, false, nullptr, "7"},
-                 Case{0, false, nullptr, ""}, Case{-1, false, nullptr, ""}}) {
+                 Case{3, true, "rank_font_003.png", ""}, Case{7, false, nullptr, "7"}, Case{0, false, nullptr, ""},
+                 Case{-1, false, nullptr, ""}}) {
     show(c.rank, "1234567");
     EXPECT_EQ(row->getMedal()->isVisible(), c.medal) << c.rank;
     if (c.frame) {

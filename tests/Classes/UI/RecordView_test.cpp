@@ -65,8 +65,7 @@ TEST_F(RecordViewTest, AFirstGameWithoutARecordShowsTheTextAndAZeroScore) {
   env.tap(centreOf(view->getSecondTab()));
   EXPECT_TRUE(view->getGameScoreLabel()->isVisible());
   EXPECT_FALSE(view->getBestScoreLabel()->isVisible());
-  EXPECT_EQ(tw::ui::audio().calls(),
-            (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
+  EXPECT_EQ(tw::ui::audio().calls(), (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
 }
 
 TEST_F(RecordViewTest, TheSelectedTabIsTheUntoggledDisabledOne) {

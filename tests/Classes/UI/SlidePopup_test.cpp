@@ -17,15 +17,12 @@ namespace {
 class Listener : public SlidePopupDelegate {
  public:
   void onShow(SlidePopup* panel, bool open) override {
-    calls.push_back((open ? "open at x " : "closed at x ") +
-                    std::to_string(static_cast<int>(panel->positionX())));
+    calls.push_back((open ? "open at x " : "closed at x ") + std::to_string(static_cast<int>(panel->positionX())));
   }
   std::vector<std::string> calls;
 };
 
-std::string frameOf(eng::Node* image) {
-  return static_cast<eng::Sprite*>(image)->frameName();
-}
+std::string frameOf(eng::Node* image) { return static_cast<eng::Sprite*>(image)->frameName(); }
 
 // The battle HUD's item tab: direction 0, closed at x -390, open at 0; tab 60 x 120, panel
 // 450 x 300.
@@ -69,8 +66,7 @@ TEST_F(SlidePopupTest, ATapSlidesThePanelInThenTellsTheListenerAndASecondTapReve
   tapTab();
   EXPECT_TRUE(panel->getShow());
   EXPECT_EQ(tabFrames(), (std::vector<std::string>{"tab_004.png", "tab_005.png", "tab_004.png"}));
-  EXPECT_EQ(tw::ui::audio().calls(),
-            (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
+  EXPECT_EQ(tw::ui::audio().calls(), (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
   env.stepSeconds(0.3);
   EXPECT_EQ(panel->position(), eng::Vec2(0, 200));
   tapTab();

@@ -33,11 +33,9 @@ using eng::Color4B;
 // Channels within 3 of each other (GPU rounding).
 ::testing::AssertionResult near(Color4B got, Color4B want) {
   auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
-  if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want (" << int(want.r)
-         << "," << int(want.g) << "," << int(want.b) << ")";
+  if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want ("
+                                       << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
 // A headless 640 x 960 view (one pixel per design point) with the GL renderer.
@@ -104,8 +102,7 @@ TEST_F(UiDrawingTest, BlueAndGreyEffectsRecolourASpriteAndRemoveColorUndoesThem)
   run(sprite);
   EXPECT_TRUE(near(pixelAt(frame(), {320, 480}), kRed));
   Shader::addBlue(sprite);
-  EXPECT_TRUE(
-      near(pixelAt(frame(), {320, 480}), {28, 28, 255, 255}));  // g = 0.1: (g / 0.9, g / 0.9, g / 0.1)
+  EXPECT_TRUE(near(pixelAt(frame(), {320, 480}), {28, 28, 255, 255}));  // g = 0.1: (g / 0.9, g / 0.9, g / 0.1)
   Shader::removeColor(sprite);
   EXPECT_TRUE(near(pixelAt(frame(), {320, 480}), kRed));
   Shader::addGray(sprite);
@@ -143,9 +140,8 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
   std::ifstream dejavu("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   if (dejavu) env.writeResource("font.ttf", std::string(std::istreambuf_iterator<char>(dejavu), {}));
   tw::ui::writeStrings(env, {{155, "No record yet"}, {34, "Use the repair item?"}});
-  const Color4B panel{230, 200, 150, 255}, yes{60, 170, 60, 255}, no{200, 60, 60, 255},
-      box1{40, 60, 140, 255}, box2{80, 110, 200, 255}, box3{20, 30, 70, 255}, tab1{240, 170, 40, 255},
-      tab4{250, 230, 120, 255};
+  const Color4B panel{230, 200, 150, 255}, yes{60, 170, 60, 255}, no{200, 60, 60, 255}, box1{40, 60, 140, 255},
+      box2{80, 110, 200, 255}, box3{20, 30, 70, 255}, tab1{240, 170, 40, 255}, tab4{250, 230, 120, 255};
   tw::ui::loadSheet(env, "ui_test",
                     tw::ui::uiSheetFrames({{"ui_shop_box_pop_001.png", panel},
                                            {"ui_button_yes_001.png", yes},
@@ -176,8 +172,7 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
 
   const std::string path = env.writablePath() + "uikit_dialog_record.png";
   ASSERT_TRUE(view->savePng(path));
-  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR"))
-    view->savePng(std::string(dir) + "/uikit_dialog_record.png");
+  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view->savePng(std::string(dir) + "/uikit_dialog_record.png");
 
   struct Spot {
     const char* what;

@@ -69,8 +69,8 @@ inline void loadSheet(const eng::testkit::TestEnvironment& env, const std::strin
     for (int py = 0; py < f.height; ++py) {
       for (int px = 0; px < f.width; ++px) {
         const bool border = px < 2 || py < 2 || px >= f.width - 2 || py >= f.height - 2;
-        std::uint8_t* p = image.pixels.data() +
-                          (static_cast<std::size_t>(places[i].y + py) * kWidth + places[i].x + px) * 4;
+        std::uint8_t* p =
+            image.pixels.data() + (static_cast<std::size_t>(places[i].y + py) * kWidth + places[i].x + px) * 4;
         p[0] = border ? f.color.r / 2 : f.color.r;
         p[1] = border ? f.color.g / 2 : f.color.g;
         p[2] = border ? f.color.b / 2 : f.color.b;
@@ -88,8 +88,8 @@ inline void loadSheet(const eng::testkit::TestEnvironment& env, const std::strin
   env.writeResource(name + ".png", *eng::encodePng(image));
   env.writeResource(
       name + ".plist",
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n" +
-          entries + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n" + entries +
+          "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
           "<key>textureFileName</key><string>" + name + ".png</string></dict></dict></plist>\n");
   eng::SpriteFrameCache::instance().addSpriteFramesWithFile(name + ".plist");
 }

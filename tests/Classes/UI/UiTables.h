@@ -9,8 +9,7 @@
 namespace tw::ui {
 
 // String table of 206 entries "s<n>", with the given entries replaced.
-inline void writeStrings(const eng::testkit::TestEnvironment& env,
-                         const std::map<int, std::string>& entries) {
+inline void writeStrings(const eng::testkit::TestEnvironment& env, const std::map<int, std::string>& entries) {
   std::string table = "[";
   for (int n = 0; n <= 205; ++n) {
     if (n > 0) table += ",";

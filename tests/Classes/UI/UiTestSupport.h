@@ -20,8 +20,7 @@ namespace tw::ui {
 
 // Registers a frame of w x h points without pixels.
 inline void addFrame(const std::string& name, float w, float h) {
-  eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)),
-                                                   name);
+  eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
 }
 
 // Registers every frame of resources/art/frames-ui.txt at its listed size; returns their names.
@@ -41,9 +40,7 @@ inline std::vector<std::string> addUiFrames() {
   return names;
 }
 
-inline eng::AudioRecorder& audio() {
-  return static_cast<eng::AudioRecorder&>(eng::Audio::instance());
-}
+inline eng::AudioRecorder& audio() { return static_cast<eng::AudioRecorder&>(eng::Audio::instance()); }
 
 // The stand-in activity: "activityPointer" gives an activity object and "ShowExit" exists.
 inline void installActivity() {
@@ -53,9 +50,8 @@ inline void installActivity() {
                       [activity](const eng::NativeHostObject*, const eng::HostArgs&) {
                         return eng::NativeHostValue{std::nullopt, activity};
                       });
-  host.registerMethod(
-      JniAndroid::kActivityClass, "ShowExit", "()V",
-      [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
+  host.registerMethod(JniAndroid::kActivityClass, "ShowExit", "()V",
+                      [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
 }
 
 // Number of calls of an activity method that reached the host's handler.

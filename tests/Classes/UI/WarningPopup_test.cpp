@@ -32,9 +32,7 @@ eng::Vec2 centreOf(eng::Node* item) {
   return item->convertToWorldSpace({item->contentSize().width / 2, item->contentSize().height / 2});
 }
 
-std::string frameOf(eng::Node* image) {
-  return static_cast<eng::Sprite*>(image)->frameName();
-}
+std::string frameOf(eng::Node* image) { return static_cast<eng::Sprite*>(image)->frameName(); }
 
 class WarningPopupTest : public tw::EngineTest {
  protected:
@@ -119,9 +117,8 @@ TEST_F(WarningPopupTest, EachButtonHidesTheDialogBeforeItsAnswerReachesTheListen
     env.tap(centreOf(buttons[c.button]));
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"show", "hide", c.answer})) << c.button;
     EXPECT_FALSE(dialog->isShown());
-    EXPECT_EQ(tw::ui::audio().calls(),
-              (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> " +
-                                        std::to_string(c.button + 1)}));
+    EXPECT_EQ(tw::ui::audio().calls(), (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> " +
+                                                                 std::to_string(c.button + 1)}));
     env.stepSeconds(0.3);
     EXPECT_FALSE(dialog->isVisible()) << c.button;
   }

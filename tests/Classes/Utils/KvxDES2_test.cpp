@@ -171,9 +171,8 @@ TEST(KvxDES2Test, Base64FollowsTheStandardAlphabet) {
   };
   for (const auto& [plain, coded] : cases) {
     std::string text(plain);
-    EXPECT_EQ(
-        vurnSaveData(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size())),
-        coded);
+    EXPECT_EQ(vurnSaveData(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size())),
+              coded);
     EXPECT_EQ(vurnParseData(coded), text);
   }
   // Decoding stops at the first character outside the alphabet; the group before it yields one

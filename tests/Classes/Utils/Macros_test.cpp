@@ -45,10 +45,10 @@ TEST(TableFormatTest, OneIntegerConversionIsFilledAndAnythingElseIsShownAsItStan
     const char* text;
   };
   for (Case c : {Case{"Kills: %d", 12, "Kills: 12"}, Case{"enemy_001_%03d.png", 1, "enemy_001_001.png"},
-                 Case{"%ld coins", 5, "5 coins"}, Case{"100%% of %i", 3, "100% of 3"},
-                 Case{"%-4d|", 7, "7   |"}, Case{"no conversion", 1, "no conversion"}, Case{"%s", 1, "%s"},
-                 Case{"%d and %d", 1, "%d and %d"}, Case{"%n", 1, "%n"}, Case{"%x", 255, "%x"},
-                 Case{"%9999d", 1, "%9999d"}, Case{"tail %", 1, "tail %"}, Case{"", 1, ""}})
+                 Case{"%ld coins", 5, "5 coins"}, Case{"100%% of %i", 3, "100% of 3"}, Case{"%-4d|", 7, "7   |"},
+                 Case{"no conversion", 1, "no conversion"}, Case{"%s", 1, "%s"}, Case{"%d and %d", 1, "%d and %d"},
+                 Case{"%n", 1, "%n"}, Case{"%x", 255, "%x"}, Case{"%9999d", 1, "%9999d"}, Case{"tail %", 1, "tail %"},
+                 Case{"", 1, ""}})
     EXPECT_EQ(TableFormat::withInt(c.format, c.value), c.text) << c.format;
 }
 

@@ -31,13 +31,9 @@ struct EndCase {
   State expected;  // exact
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
-State start() {
-  return {kFrom, kScale, kScale, kRotation, 200, {10, 20, 30}};
-}
+State start() { return {kFrom, kScale, kScale, kRotation, 200, {10, 20, 30}}; }
 
 State with(std::function<void(State&)> change) {
   State s = start();

@@ -16,9 +16,7 @@ struct SelfHarmCase {
   std::size_t actionsLeft;  // running in the whole scene right after the harm
 };
 
-void PrintTo(const SelfHarmCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const SelfHarmCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionSelfHarmTest : public tw::ActionTest, public ::testing::WithParamInterface<SelfHarmCase> {
  protected:
@@ -32,8 +30,8 @@ TEST_P(ActionSelfHarmTest, LaterStepsDoNothing) {
   Node* parent = addNode();
   Node* child = Node::create();
   parent->addChild(child);
-  child->runAction(Sequence::create(DelayTime::create(0.1f), c.make(parent, child),
-                                    CallFunc::create([this] { ++after; })));
+  child->runAction(
+      Sequence::create(DelayTime::create(0.1f), c.make(parent, child), CallFunc::create([this] { ++after; })));
   child->runAction(MoveBy::create(1.0f, {10, 0}));
   parent->runAction(RotateBy::create(1.0f, 10));
   env.stepFrames(6);
@@ -47,15 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SelfHarmCase{"RemoveSelf", [](Node*, Node*) { return RemoveSelf::create(); }, 1},
         SelfHarmCase{"CallFuncNRemovesItsNode",
-                     [](Node*, Node*) { return CallFuncN::create([](Node* n) { n->removeFromParent(); }); },
-                     1},
-        SelfHarmCase{
-            "CallFuncRemovesTheParent",
-            [](Node* parent, Node*) { return CallFunc::create([parent] { parent->removeFromParent(); }); },
-            0},
-        SelfHarmCase{
-            "CallFuncStopsAllActionsOfItsNode",
-            [](Node*, Node* child) { return CallFunc::create([child] { child->stopAllActions(); }); }, 1}),
+                     [](Node*, Node*) { return CallFuncN::create([](Node* n) { n->removeFromParent(); }); }, 1},
+        SelfHarmCase{"CallFuncRemovesTheParent",
+                     [](Node* parent, Node*) { return CallFunc::create([parent] { parent->removeFromParent(); }); }, 0},
+        SelfHarmCase{"CallFuncStopsAllActionsOfItsNode",
+                     [](Node*, Node* child) { return CallFunc::create([child] { child->stopAllActions(); }); }, 1}),
     [](const ::testing::TestParamInfo<SelfHarmCase>& param) { return param.param.name; });
 
 class ActionSafetyTest : public tw::ActionTest {};
@@ -124,8 +118,8 @@ TEST_F(ActionSafetyTest, TagsFindStopAndCount) {
 
 TEST_F(ActionSafetyTest, StoppingATaggedActionFromItsOwnCallBack) {
   int after = 0;
-  Action* seq = Sequence::create(CallFunc::create([&] { node->stopActionByTag(9); }),
-                                 CallFunc::create([&] { ++after; }));
+  Action* seq =
+      Sequence::create(CallFunc::create([&] { node->stopActionByTag(9); }), CallFunc::create([&] { ++after; }));
   seq->setTag(9);
   node->runAction(seq);
   env.stepFrames(3);

@@ -51,9 +51,9 @@ TEST_F(ActionTimingTest, ChainedDelaysAddUpToWholeFrames) {
   std::vector<std::uint64_t> frames;
   auto record = [&] { frames.push_back(Director::instance().frameCount()); };
   const std::uint64_t begin = Director::instance().frameCount();
-  node->runAction(Sequence::create(
-      DelayTime::create(0.1f), CallFunc::create(record), DelayTime::create(0.25f), CallFunc::create(record),
-      DelayTime::create(0.15f), DelayTime::create(0.5f), CallFunc::create(record)));
+  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create(record), DelayTime::create(0.25f),
+                                   CallFunc::create(record), DelayTime::create(0.15f), DelayTime::create(0.5f),
+                                   CallFunc::create(record)));
   env.stepSeconds(2);
   EXPECT_EQ(frames, (std::vector<std::uint64_t>{begin + 6, begin + 21, begin + 60}));
 }

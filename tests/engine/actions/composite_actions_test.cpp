@@ -69,8 +69,8 @@ TEST_F(CompositeActionsTest, BadListsMakeNoCompositeAndSayWhy) {
 
 TEST_F(CompositeActionsTest, SpawnRunsItsActionsTogetherForTheLongestTime) {
   int calls = 0;
-  node->runAction(Spawn::create(MoveBy::create(1.0f, {60, 0}), RotateBy::create(0.5f, 90),
-                                CallFunc::create([&] { ++calls; })));
+  node->runAction(
+      Spawn::create(MoveBy::create(1.0f, {60, 0}), RotateBy::create(0.5f, 90), CallFunc::create([&] { ++calls; })));
   env.stepFrames(1);
   EXPECT_EQ(calls, 1);
   env.stepFrames(29);
@@ -100,8 +100,7 @@ TEST_F(CompositeActionsTest, RepeatRunsItsActionExactlyNTimesStartingItAgainEach
 
 TEST_F(CompositeActionsTest, RepeatCatchesUpInOneBigStep) {
   int calls = 0;
-  node->runAction(
-      Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })), 5));
+  node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })), 5));
   env.stepFrames(1, 10.0f);
   EXPECT_EQ(calls, 5);
 }
@@ -117,9 +116,8 @@ TEST_F(CompositeActionsTest, RepeatOfAnInstantActionRunsItNTimesAtTheFirstStep) 
 TEST_F(CompositeActionsTest, RepeatForeverKeepsGoingOnWholeFrames) {
   std::vector<std::uint64_t> frames;
   const std::uint64_t begin = Director::instance().frameCount();
-  node->runAction(RepeatForever::create(
-      Sequence::create(DelayTime::create(0.5f),
-                       CallFunc::create([&] { frames.push_back(Director::instance().frameCount()); }))));
+  node->runAction(RepeatForever::create(Sequence::create(
+      DelayTime::create(0.5f), CallFunc::create([&] { frames.push_back(Director::instance().frameCount()); }))));
   env.stepSeconds(5);
   ASSERT_EQ(frames.size(), 10u);
   for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], begin + 30 * (i + 1));

@@ -46,8 +46,8 @@ TEST_F(NodeStateActionsTest, BlinkRestoresTheOriginalVisibilityWhenStopped) {
 
 TEST_F(NodeStateActionsTest, ShowHideAndToggleInASequence) {
   node->runAction(Sequence::create(Hide::create(), DelayTime::create(0.1f), ToggleVisibility::create(),
-                                   DelayTime::create(0.1f), ToggleVisibility::create(),
-                                   DelayTime::create(0.1f), Show::create()));
+                                   DelayTime::create(0.1f), ToggleVisibility::create(), DelayTime::create(0.1f),
+                                   Show::create()));
   std::vector<bool> seen = visibilityOver(19);
   EXPECT_FALSE(seen[0]);
   EXPECT_FALSE(seen[4]);

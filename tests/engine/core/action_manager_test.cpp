@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/probes.h"
 #include "eng/director.h"
 #include "eng/ptr.h"
 #include "eng/scene.h"
+#include "engine/core/probes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -65,9 +65,7 @@ TEST_F(ActionManagerTest, TheFirstStepIsOnTheNextFrameNeverInsideRunAction) {
 
   // Started inside a frame's action phase: first step in the frame after.
   int inner = 0;
-  n->runAction(CallAction::create([&](float) {
-    n->runAction(CallAction::create([&](float) { ++inner; }));
-  }));
+  n->runAction(CallAction::create([&](float) { n->runAction(CallAction::create([&](float) { ++inner; })); }));
   env.stepFrames(1);
   EXPECT_EQ(inner, 0);
   env.stepFrames(1);

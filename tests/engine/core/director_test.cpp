@@ -1,11 +1,12 @@
+#include "eng/director.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/core/probes.h"
-#include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/scene.h"
+#include "engine/core/probes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -14,7 +15,6 @@ using eng::Director;
 using eng::FadeTransition;
 using eng::Scene;
 using eng::testkit::kFrame;
-
 
 // What happened to a scene, readable after it is gone.
 struct Life {
@@ -147,7 +147,8 @@ TEST_F(DirectorTest, StoppedLoopRunsNoStepAndRestartCountsOneFrame) {
   auto* n = eng::Node::create();
   d.runningScene()->addChild(n);
   std::vector<float> dts;
-  d.scheduler().scheduleUpdate(n, [&](float dt) { dts.push_back(dt); }, false);
+  d.scheduler().scheduleUpdate(
+      n, [&](float dt) { dts.push_back(dt); }, false);
   d.frame(0.02f);
   ASSERT_EQ(dts.size(), 1u);
   EXPECT_FLOAT_EQ(dts[0], 0.02f) << "the real loop uses the measured time";

@@ -43,9 +43,15 @@ class DispatcherTest : public tw::EngineTest {
   }
   TouchAllAtOnceListener* allNoter(const std::string& name) {
     auto* l = TouchAllAtOnceListener::create();
-    l->onTouchesBegan = [this, name](const std::vector<Touch*>& t) { log += name + "B" + std::to_string(t.size()) + " "; };
-    l->onTouchesMoved = [this, name](const std::vector<Touch*>& t) { log += name + "M" + std::to_string(t.size()) + " "; };
-    l->onTouchesEnded = [this, name](const std::vector<Touch*>& t) { log += name + "E" + std::to_string(t.size()) + " "; };
+    l->onTouchesBegan = [this, name](const std::vector<Touch*>& t) {
+      log += name + "B" + std::to_string(t.size()) + " ";
+    };
+    l->onTouchesMoved = [this, name](const std::vector<Touch*>& t) {
+      log += name + "M" + std::to_string(t.size()) + " ";
+    };
+    l->onTouchesEnded = [this, name](const std::vector<Touch*>& t) {
+      log += name + "E" + std::to_string(t.size()) + " ";
+    };
     return l;
   }
   Node* scene() { return Director::instance().runningScene(); }
@@ -102,8 +108,7 @@ TEST_P(ClaimTest, ClaimedTouchesGoToTheirClaimantAndSwallowedOnesNoFurther) {
 INSTANTIATE_TEST_SUITE_P(
     Core, ClaimTest,
     ::testing::Values(ClaimCase{"ClaimsAndSwallows", true, true, "topb topm tope "},
-                      ClaimCase{"ClaimsWithoutSwallowing", true, false,
-                                "topb underb topm underm tope undere "},
+                      ClaimCase{"ClaimsWithoutSwallowing", true, false, "topb underb topm underm tope undere "},
                       ClaimCase{"DeclinesWithSwallowingOn", false, true, "topb underb underm undere "},
                       ClaimCase{"Declines", false, false, "topb underb underm undere "}),
     [](const ::testing::TestParamInfo<ClaimCase>& p) { return std::string(p.param.name); });

@@ -1,3 +1,5 @@
+#include "eng/file_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "eng/file_utils.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -29,11 +30,10 @@ TEST_F(FileUtilsTest, ResourcesAreFoundUnderTheRootThenTheSearchPathsInOrder) {
     const char* name;
     std::string expected;
   };
-  for (const Case& c : {Case{"both.txt", env.resourceRoot() + "both.txt"},
-                        Case{"only-hd.txt", env.resourceRoot() + "hd/only-hd.txt"},
-                        Case{"far.txt", extra + "/far.txt"},
-                        Case{"missing.txt", env.resourceRoot() + "missing.txt"},
-                        Case{"/abs/olute.txt", "/abs/olute.txt"}}) {
+  for (const Case& c :
+       {Case{"both.txt", env.resourceRoot() + "both.txt"}, Case{"only-hd.txt", env.resourceRoot() + "hd/only-hd.txt"},
+        Case{"far.txt", extra + "/far.txt"}, Case{"missing.txt", env.resourceRoot() + "missing.txt"},
+        Case{"/abs/olute.txt", "/abs/olute.txt"}}) {
     EXPECT_EQ(files.fullPathForFilename(c.name), c.expected) << c.name;
   }
   EXPECT_EQ(files.getStringFromFile("only-hd.txt"), "hd only");

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/probes.h"
 #include "eng/eng.h"  // the entry header: keeps it whole and compiling
+#include "engine/core/probes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -61,8 +61,10 @@ TEST_F(FrameOrderTest, WorkOfEveryPhaseRunsInOrderWithinOneFrame) {
   auto* node = eng::Node::create();
   next->addChild(node);
   node->runAction(CallAction::create([&](float) { log.push_back("actions"); }));
-  d.scheduler().scheduleUpdate(node, [&](float) { log.push_back("updates"); }, true);
-  d.scheduler().schedule(node, "timer", [&](float) { log.push_back("timers"); }, 0, 0, 0, true);
+  d.scheduler().scheduleUpdate(
+      node, [&](float) { log.push_back("updates"); }, true);
+  d.scheduler().schedule(
+      node, "timer", [&](float) { log.push_back("timers"); }, 0, 0, 0, true);
   d.queueInput([&] { log.push_back("input"); });
   d.mainQueue().post([&] { log.push_back("main queue"); });
   (new ProbeObject(&log, "release pool"))->autorelease();

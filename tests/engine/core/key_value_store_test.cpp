@@ -1,3 +1,5 @@
+#include "eng/key_value_store.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "eng/key_value_store.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -171,7 +172,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithALogLineAndNeverOverwritten) {
   if (!isDir) before = readFile(path);
 
   KeyValueStore store(path);
-  ASSERT_EQ(env.logCount("kept aside as " + path + ".broken-1"), 1) << (env.logLines().empty() ? "" : env.logLines()[0]);
+  ASSERT_EQ(env.logCount("kept aside as " + path + ".broken-1"), 1)
+      << (env.logLines().empty() ? "" : env.logLines()[0]);
   if (isDir)
     EXPECT_TRUE(fs::is_directory(path + ".broken-1/inside"));
   else

@@ -1,10 +1,11 @@
+#include "eng/log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "eng/log.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,13 +1,14 @@
+#include "eng/node.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/probes.h"
 #include "eng/director.h"
 #include "eng/layer.h"
-#include "eng/node.h"
 #include "eng/scene.h"
+#include "engine/core/probes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -60,16 +61,15 @@ TEST_P(AnchorRuleTest, BoundingBoxInParent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Core, AnchorRuleTest,
-    ::testing::Values(
-        AnchorCase{"LayerCentreAnchor", true, {0.5f, 0.5f}, 1, 0, {10, 20, 200, 100}},
-        AnchorCase{"LayerTopRightAnchor", true, {1, 1}, 1, 0, {10, 20, 200, 100}},
-        AnchorCase{"LayerScaledAboutCentre", true, {0.5f, 0.5f}, 2, 0, {-90, -30, 400, 200}},
-        AnchorCase{"LayerScaledAboutCorner", true, {0, 0}, 2, 0, {10, 20, 400, 200}},
-        AnchorCase{"LayerRotatedAboutCentre", true, {0.5f, 0.5f}, 1, 90, {60, -30, 100, 200}},
-        AnchorCase{"NodeCentreAnchor", false, {0.5f, 0.5f}, 1, 0, {-90, -30, 200, 100}},
-        AnchorCase{"NodeCornerAnchor", false, {0, 0}, 1, 0, {10, 20, 200, 100}},
-        AnchorCase{"NodeScaledAboutCentre", false, {0.5f, 0.5f}, 2, 0, {-190, -80, 400, 200}},
-        AnchorCase{"NodeRotatedAboutCentre", false, {0.5f, 0.5f}, 1, 90, {-40, -80, 100, 200}}),
+    ::testing::Values(AnchorCase{"LayerCentreAnchor", true, {0.5f, 0.5f}, 1, 0, {10, 20, 200, 100}},
+                      AnchorCase{"LayerTopRightAnchor", true, {1, 1}, 1, 0, {10, 20, 200, 100}},
+                      AnchorCase{"LayerScaledAboutCentre", true, {0.5f, 0.5f}, 2, 0, {-90, -30, 400, 200}},
+                      AnchorCase{"LayerScaledAboutCorner", true, {0, 0}, 2, 0, {10, 20, 400, 200}},
+                      AnchorCase{"LayerRotatedAboutCentre", true, {0.5f, 0.5f}, 1, 90, {60, -30, 100, 200}},
+                      AnchorCase{"NodeCentreAnchor", false, {0.5f, 0.5f}, 1, 0, {-90, -30, 200, 100}},
+                      AnchorCase{"NodeCornerAnchor", false, {0, 0}, 1, 0, {10, 20, 200, 100}},
+                      AnchorCase{"NodeScaledAboutCentre", false, {0.5f, 0.5f}, 2, 0, {-190, -80, 400, 200}},
+                      AnchorCase{"NodeRotatedAboutCentre", false, {0.5f, 0.5f}, 1, 90, {-40, -80, 100, 200}}),
     [](const ::testing::TestParamInfo<AnchorCase>& p) { return std::string(p.param.name); });
 
 TEST_F(NodeTest, LayerIsTheVisibleSizeAndSitsAtTheOrigin) {
@@ -112,9 +112,9 @@ struct SpaceCase {
   const char* name;
   Vec2 childAnchor;
   float parentRotation;
-  Vec2 local;     // point in the child's space
-  Vec2 world;     // the same point in world space
-  Vec2 localAR;   // the point relative to the child's anchor
+  Vec2 local;    // point in the child's space
+  Vec2 world;    // the same point in world space
+  Vec2 localAR;  // the point relative to the child's anchor
 };
 
 class PointConversionTest : public NodeTest, public ::testing::WithParamInterface<SpaceCase> {};
@@ -137,13 +137,12 @@ TEST_P(PointConversionTest, WorldTransformAndBack) {
   expectNear(child->convertToWorldSpaceAR(c.localAR), c.world, std::string(c.name) + " AR to world");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, PointConversionTest,
-    ::testing::Values(SpaceCase{"CornerAnchor", {0, 0}, 0, {5, 5}, {130, 230}, {5, 5}},
-                      SpaceCase{"CentreAnchor", {0.5f, 0.5f}, 0, {5, 5}, {110, 210}, {-5, -5}},
-                      // Clockwise: the parent's +x axis points down in the world.
-                      SpaceCase{"ParentTurned90", {0, 0}, 90, {5, 5}, {130, 170}, {5, 5}}),
-    [](const ::testing::TestParamInfo<SpaceCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Core, PointConversionTest,
+                         ::testing::Values(SpaceCase{"CornerAnchor", {0, 0}, 0, {5, 5}, {130, 230}, {5, 5}},
+                                           SpaceCase{"CentreAnchor", {0.5f, 0.5f}, 0, {5, 5}, {110, 210}, {-5, -5}},
+                                           // Clockwise: the parent's +x axis points down in the world.
+                                           SpaceCase{"ParentTurned90", {0, 0}, 90, {5, 5}, {130, 170}, {5, 5}}),
+                         [](const ::testing::TestParamInfo<SpaceCase>& p) { return std::string(p.param.name); });
 
 TEST_F(NodeTest, BoundingBoxHoldsAnchorAndScale) {
   auto* n = Node::create();
@@ -164,9 +163,8 @@ TEST_F(NodeTest, RectanglesIncludeTheirEdges) {
     Vec2 p;
     bool inside;
   };
-  for (const Probe& probe : {Probe{{20, 30}, true}, Probe{{30, 40}, true}, Probe{{30, 30}, true},
-                             Probe{{25, 40}, true}, Probe{{30.01f, 35}, false}, Probe{{19.99f, 35}, false},
-                             Probe{{25, 40.01f}, false}}) {
+  for (const Probe& probe : {Probe{{20, 30}, true}, Probe{{30, 40}, true}, Probe{{30, 30}, true}, Probe{{25, 40}, true},
+                             Probe{{30.01f, 35}, false}, Probe{{19.99f, 35}, false}, Probe{{25, 40.01f}, false}}) {
     EXPECT_EQ(box.containsPoint(probe.p), probe.inside) << probe.p.x << "," << probe.p.y;
   }
   EXPECT_TRUE(Rect(0, 0, 10, 10).intersects(Rect(10, 10, 5, 5))) << "touching edges intersect";
@@ -256,10 +254,12 @@ TEST_F(NodeTest, RemovalWithAndWithoutCleanUp) {
     auto* parent = ProbeNode::create(&parentKept.gone);
     auto* child = ProbeNode::create(&childKept.gone);
     parent->addChild(child);
-    for (auto [node, kept] : {std::pair{static_cast<Node*>(parent), &parentKept}, std::pair{static_cast<Node*>(child), &childKept}}) {
+    for (auto [node, kept] :
+         {std::pair{static_cast<Node*>(parent), &parentKept}, std::pair{static_cast<Node*>(child), &childKept}}) {
       node->setContentSize({640, 960});
       node->runAction(CallAction::create([kept](float) { ++kept->steps; }, 1000));
-      node->scheduleKeyed("tick", [kept](float) { ++kept->ticks; }, 0, eng::kRepeatForever, 0);
+      node->scheduleKeyed(
+          "tick", [kept](float) { ++kept->ticks; }, 0, eng::kRepeatForever, 0);
       auto* l = eng::TouchOneByOneListener::create();
       l->onTouchBegan = [kept](eng::Touch*) {
         ++kept->touches;
@@ -313,7 +313,8 @@ TEST_F(NodeTest, PausedAndNotYetRunningNodes) {
   eng::Ptr<Node> waiting = Node::create();  // held: no scene holds it yet
   int steps = 0, ticks = 0;
   waiting->runAction(CallAction::create([&](float) { ++steps; }, 1000));
-  waiting->scheduleKeyed("tick", [&](float) { ++ticks; }, 0, eng::kRepeatForever, 0);
+  waiting->scheduleKeyed(
+      "tick", [&](float) { ++ticks; }, 0, eng::kRepeatForever, 0);
   env.stepFrames(3);
   EXPECT_EQ(steps, 0);
   EXPECT_EQ(ticks, 0);

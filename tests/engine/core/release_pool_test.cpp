@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/probes.h"
 #include "eng/director.h"
 #include "eng/node.h"
 #include "eng/object_array.h"
 #include "eng/ptr.h"
 #include "eng/text.h"
 #include "eng/text_dictionary.h"
+#include "engine/core/probes.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/probes.h"
 #include "eng/actions/call_func.h"
 #include "eng/actions/delay_time.h"
 #include "eng/actions/sequence.h"
@@ -14,6 +13,7 @@
 #include "eng/menu.h"
 #include "eng/menu_item.h"
 #include "eng/scene.h"
+#include "engine/core/probes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -102,7 +102,8 @@ TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain
       env.tap(inside);
       break;
     case Source::Timer:
-      node->scheduleKeyed("tick", [&](float) { callback(); }, 0, eng::kRepeatForever, 0);
+      node->scheduleKeyed(
+          "tick", [&](float) { callback(); }, 0, eng::kRepeatForever, 0);
       env.stepFrames(1);
       break;
     case Source::TouchCallback: {

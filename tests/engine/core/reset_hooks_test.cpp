@@ -1,8 +1,9 @@
+#include "eng/reset_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "eng/reset_hooks.h"
 #include "support/engine_test.h"
 
 namespace {

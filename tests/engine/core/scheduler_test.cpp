@@ -35,19 +35,24 @@ TEST_F(SchedulerTest, UpdatesRunInTheOrderTheyWereScheduled) {
   Node* a = runningNode();
   Node* b = runningNode();
   Node* c = runningNode();
-  scheduler().scheduleUpdate(b, [&](float) { calls += "b"; }, false);
-  scheduler().scheduleUpdate(a, [&](float) { calls += "a"; }, false);
-  scheduler().scheduleUpdate(c, [&](float) { calls += "c"; }, false);
+  scheduler().scheduleUpdate(
+      b, [&](float) { calls += "b"; }, false);
+  scheduler().scheduleUpdate(
+      a, [&](float) { calls += "a"; }, false);
+  scheduler().scheduleUpdate(
+      c, [&](float) { calls += "c"; }, false);
   env.stepFrames(1);
   EXPECT_EQ(calls, "bac");
   // Scheduled again after removal: last in line.
   scheduler().unscheduleUpdate(b);
-  scheduler().scheduleUpdate(b, [&](float) { calls += "B"; }, false);
+  scheduler().scheduleUpdate(
+      b, [&](float) { calls += "B"; }, false);
   calls.clear();
   env.stepFrames(1);
   EXPECT_EQ(calls, "acB");
   // Scheduling an update that exists replaces its function and keeps its place.
-  scheduler().scheduleUpdate(a, [&](float) { calls += "A"; }, false);
+  scheduler().scheduleUpdate(
+      a, [&](float) { calls += "A"; }, false);
   calls.clear();
   env.stepFrames(1);
   EXPECT_EQ(calls, "AcB");
@@ -58,7 +63,8 @@ TEST_F(SchedulerTest, TimersRunByDueTimeThenSchedulingOrder) {
   std::string calls;
   Node* n = runningNode();
   auto once = [&](const char* key, float delay) {
-    scheduler().schedule(n, key, [&calls, key](float) { calls += key; }, 0, 0, delay, false);
+    scheduler().schedule(
+        n, key, [&calls, key](float) { calls += key; }, 0, 0, delay, false);
   };
   once("X", 0.3f);
   once("Y", 0.1f);
@@ -71,7 +77,8 @@ TEST_F(SchedulerTest, TimersRunByDueTimeThenSchedulingOrder) {
 TEST_F(SchedulerTest, TimerDtIsTheTimeSinceItsPreviousCall) {
   std::vector<float> dts;
   Node* n = runningNode();
-  n->scheduleKeyed("t", [&](float dt) { dts.push_back(dt); }, 0.1f, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "t", [&](float dt) { dts.push_back(dt); }, 0.1f, kRepeatForever, 0);
   Director& d = Director::instance();
   for (float dt : {0.07f, 0.07f, 0.05f, 0.1f, 0.3f}) d.step(dt);
   // Due at 0.1 (called at 0.14), then at 0.24 (called at 0.29), then at 0.39 (called at 0.59).
@@ -96,21 +103,21 @@ TEST_P(TimerRepeatTest, RunsAtTheExpectedFrames) {
   Node* n = runningNode();
   std::vector<int> frames;
   int frame = 0;
-  n->scheduleKeyed("t", [&](float) { frames.push_back(frame); }, c.interval, c.repeat, c.delay);
+  n->scheduleKeyed(
+      "t", [&](float) { frames.push_back(frame); }, c.interval, c.repeat, c.delay);
   for (frame = 1; frame <= 30; ++frame) Director::instance().step(0.05f);
   EXPECT_EQ(frames, c.frames);
   const bool forever = c.repeat == kRepeatForever;
   EXPECT_EQ(n->isScheduledKeyed("t"), forever) << "a finished timer is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, TimerRepeatTest,
-    ::testing::Values(RepeatCase{"EveryFrame", 0, 3, 0, {1, 2, 3, 4}},
-                      RepeatCase{"IntervalNoDelay", 0.5f, 1, 0, {10, 20}},
-                      RepeatCase{"IntervalAfterDelay", 0.1f, 2, 0.5f, {10, 12, 14}},
-                      RepeatCase{"OnceAfterDelay", 0, 0, 0.25f, {5}},
-                      RepeatCase{"Forever", 0.5f, kRepeatForever, 0.25f, {5, 15, 25}}),
-    [](const ::testing::TestParamInfo<RepeatCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Core, TimerRepeatTest,
+                         ::testing::Values(RepeatCase{"EveryFrame", 0, 3, 0, {1, 2, 3, 4}},
+                                           RepeatCase{"IntervalNoDelay", 0.5f, 1, 0, {10, 20}},
+                                           RepeatCase{"IntervalAfterDelay", 0.1f, 2, 0.5f, {10, 12, 14}},
+                                           RepeatCase{"OnceAfterDelay", 0, 0, 0.25f, {5}},
+                                           RepeatCase{"Forever", 0.5f, kRepeatForever, 0.25f, {5, 15, 25}}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& p) { return std::string(p.param.name); });
 
 // A node with member-function timers.
 class Clock : public Node {
@@ -158,10 +165,14 @@ TEST_F(SchedulerTest, ReschedulingOneCallbackKeepsOneTimer) {
   // Re-scheduled from inside its own call: still one timer, and the new function runs next.
   int first = 0, second = 0;
   Node* n = runningNode();
-  n->scheduleKeyed("k", [&](float) {
-    ++first;
-    n->scheduleKeyed("k", [&](float) { ++second; }, 0, kRepeatForever, 0);
-  }, 0, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "k",
+      [&](float) {
+        ++first;
+        n->scheduleKeyed(
+            "k", [&](float) { ++second; }, 0, kRepeatForever, 0);
+      },
+      0, kRepeatForever, 0);
   env.stepFrames(3);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
@@ -172,20 +183,28 @@ TEST_F(SchedulerTest, UnschedulingInsideTheCallbackIsSafe) {
   Node* n = runningNode();
   int self = 0, other = 0, updates = 0, laterUpdates = 0;
   // Both due in the same pass; the first removes itself and the second.
-  n->scheduleKeyed("self", [&](float) {
-    ++self;
-    n->unscheduleKeyed("self");
-    n->unscheduleKeyed("other");
-  }, 0, kRepeatForever, 0);
-  n->scheduleKeyed("other", [&](float) { ++other; }, 0, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "self",
+      [&](float) {
+        ++self;
+        n->unscheduleKeyed("self");
+        n->unscheduleKeyed("other");
+      },
+      0, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "other", [&](float) { ++other; }, 0, kRepeatForever, 0);
   Node* m = runningNode();
   Node* later = runningNode();
-  scheduler().scheduleUpdate(m, [&](float) {
-    ++updates;
-    scheduler().unscheduleUpdate(m);
-    scheduler().unscheduleUpdate(later);
-  }, false);
-  scheduler().scheduleUpdate(later, [&](float) { ++laterUpdates; }, false);
+  scheduler().scheduleUpdate(
+      m,
+      [&](float) {
+        ++updates;
+        scheduler().unscheduleUpdate(m);
+        scheduler().unscheduleUpdate(later);
+      },
+      false);
+  scheduler().scheduleUpdate(
+      later, [&](float) { ++laterUpdates; }, false);
   env.stepFrames(3);
   EXPECT_EQ(self, 1);
   EXPECT_EQ(other, 0);
@@ -198,11 +217,15 @@ TEST_F(SchedulerTest, UnschedulingInsideTheCallbackIsSafe) {
 TEST_F(SchedulerTest, UnscheduleAllInsideTheCallbackIsSafe) {
   Node* n = runningNode();
   int calls = 0;
-  n->scheduleKeyed("a", [&](float) {
-    ++calls;
-    n->unscheduleAllCallbacks();
-  }, 0, kRepeatForever, 0);
-  n->scheduleKeyed("b", [&](float) { ++calls; }, 0, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "a",
+      [&](float) {
+        ++calls;
+        n->unscheduleAllCallbacks();
+      },
+      0, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "b", [&](float) { ++calls; }, 0, kRepeatForever, 0);
   env.stepFrames(2);
   EXPECT_EQ(calls, 1);
 }
@@ -210,10 +233,14 @@ TEST_F(SchedulerTest, UnscheduleAllInsideTheCallbackIsSafe) {
 TEST_F(SchedulerTest, ATimerScheduledDuringAFrameFirstRunsInTheNextOne) {
   Node* n = runningNode();
   std::vector<float> dts;
-  scheduler().scheduleUpdate(n, [&](float) {
-    if (!n->isScheduledKeyed("once") && dts.empty())
-      n->scheduleKeyed("once", [&](float dt) { dts.push_back(dt); }, 0, 0, 0);
-  }, false);
+  scheduler().scheduleUpdate(
+      n,
+      [&](float) {
+        if (!n->isScheduledKeyed("once") && dts.empty())
+          n->scheduleKeyed(
+              "once", [&](float dt) { dts.push_back(dt); }, 0, 0, 0);
+      },
+      false);
   env.stepFrames(1);
   EXPECT_TRUE(dts.empty()) << "never within the frame that scheduled it, with a dt of 0";
   env.stepFrames(1);
@@ -225,12 +252,16 @@ TEST_F(SchedulerTest, NotYetRunningTargetsWaitAndExplicitlyUnpausedTimersRun) {
   Ptr<Node> outside = Node::create();
   int waiting = 0, free = 0;
   std::vector<float> dts;
-  outside->scheduleKeyed("wait", [&](float dt) {
-    ++waiting;
-    dts.push_back(dt);
-  }, 0.1f, kRepeatForever, 0);
+  outside->scheduleKeyed(
+      "wait",
+      [&](float dt) {
+        ++waiting;
+        dts.push_back(dt);
+      },
+      0.1f, kRepeatForever, 0);
   // The heart and farm clocks: explicitly not paused, on a node in no scene.
-  scheduler().schedule(outside.get(), "free", [&](float) { ++free; }, 0.1f, kRepeatForever, 0, false);
+  scheduler().schedule(
+      outside.get(), "free", [&](float) { ++free; }, 0.1f, kRepeatForever, 0, false);
   env.stepSeconds(1.0);
   EXPECT_EQ(waiting, 0);
   EXPECT_EQ(free, 10);
@@ -245,7 +276,8 @@ TEST_F(SchedulerTest, NotYetRunningTargetsWaitAndExplicitlyUnpausedTimersRun) {
 TEST_F(SchedulerTest, APausedTargetsClockStandsStill) {
   Node* n = runningNode();
   std::vector<float> dts;
-  n->scheduleKeyed("t", [&](float dt) { dts.push_back(dt); }, 0.5f, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "t", [&](float dt) { dts.push_back(dt); }, 0.5f, kRepeatForever, 0);
   env.stepSeconds(0.25);
   n->pause();
   env.stepSeconds(2.0);
@@ -267,11 +299,14 @@ TEST_F(SchedulerTest, ATimerHoldsItsNodeForTheCallOnly) {
   Director::instance().runningScene()->addChild(n);
   n->release();
   int calls = 0;
-  n->scheduleKeyed("t", [&](float) {
-    ++calls;
-    n->removeFromParent();
-    EXPECT_FALSE(gone);
-  }, 0, kRepeatForever, 0);
+  n->scheduleKeyed(
+      "t",
+      [&](float) {
+        ++calls;
+        n->removeFromParent();
+        EXPECT_FALSE(gone);
+      },
+      0, kRepeatForever, 0);
   env.stepFrames(1);
   EXPECT_TRUE(gone);
   env.stepFrames(2);

@@ -12,8 +12,7 @@ using eng::HostStatus;
 using Texts = std::vector<std::string>;
 
 constexpr const char* kMissingClass = "com/velmora/tumbleward/NoSuchActivity";
-const std::string kWide =
-    "h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC";  // é ✓ 😀 日本
+const std::string kWide = "h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC";  // é ✓ 😀 日本
 const std::string kWithNul("a\0b", 3);
 
 }  // namespace
@@ -188,16 +187,7 @@ const std::vector<HostCallCase>& hostCallCases() {
        "9.8.7",
        false,
        "getGameVersion"},
-      {"instance object result",
-       true,
-       c,
-       "self",
-       "()Ljava/lang/Object;",
-       {},
-       HostStatus::Ok,
-       {},
-       true,
-       "self"},
+      {"instance object result", true, c, "self", "()Ljava/lang/Object;", {}, HostStatus::Ok, {}, true, "self"},
       // throwing methods: the exception is cleared, nothing else changes
       {"static throws", false, c, "boom", "()V", {}, HostStatus::Threw, {}, false, "boom"},
       {"string method throws",
@@ -216,37 +206,10 @@ const std::vector<HostCallCase>& hostCallCases() {
       {"missing static method", false, c, "noSuchMethod", "()V", {}, HostStatus::NotFound, {}, false, ""},
       {"missing instance method", true, c, "noSuchMethod", "()V", {}, HostStatus::NotFound, {}, false, ""},
       {"wrong signature", false, c, "ping", "(I)V", {7}, HostStatus::NotFound, {}, false, ""},
-      {"instance method looked up as static",
-       false,
-       c,
-       "showAd",
-       "()V",
-       {},
-       HostStatus::NotFound,
-       {},
-       false,
-       ""},
-      {"static method looked up on the object",
-       true,
-       c,
-       "ping",
-       "()V",
-       {},
-       HostStatus::NotFound,
-       {},
-       false,
-       ""},
+      {"instance method looked up as static", false, c, "showAd", "()V", {}, HostStatus::NotFound, {}, false, ""},
+      {"static method looked up on the object", true, c, "ping", "()V", {}, HostStatus::NotFound, {}, false, ""},
       // calls the seam refuses before they reach the host
-      {"arguments do not fit",
-       false,
-       c,
-       "takeInt",
-       "(I)V",
-       {std::string("7")},
-       HostStatus::BadCall,
-       {},
-       false,
-       ""},
+      {"arguments do not fit", false, c, "takeInt", "(I)V", {std::string("7")}, HostStatus::BadCall, {}, false, ""},
       {"too few arguments",
        false,
        c,
@@ -269,8 +232,7 @@ void runHostCallCases(const std::function<void(const HostCallCase&)>& afterEach)
     eng::HostResult result;
     bool found = false;
     if (k.onActivity) {
-      eng::HostResult activity =
-          HostSeam::callStatic(kTestHostClass, "activityPointer", "()Ljava/lang/Object;");
+      eng::HostResult activity = HostSeam::callStatic(kTestHostClass, "activityPointer", "()Ljava/lang/Object;");
       ASSERT_TRUE(activity.ok() && activity.object);
       HostSeam::callStatic(kTestHostClass, "lastCall", "()Ljava/lang/String;");  // forget activityPointer
       found = HostSeam::hasMethod(k.className, k.method, k.signature);

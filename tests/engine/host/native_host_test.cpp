@@ -18,9 +18,7 @@ class NativeHostTest : public tw::EngineTest {
   void SetUp() override { tw::registerNativeTestHost(HostSeam::native()); }
 };
 
-TEST_F(NativeHostTest, SharedHostCallTable) {
-  tw::runHostCallCases({});
-}
+TEST_F(NativeHostTest, SharedHostCallTable) { tw::runHostCallCases({}); }
 
 TEST_F(NativeHostTest, RecordsEveryCallFoundOrNot) {
   HostSeam::native().clearCalls();

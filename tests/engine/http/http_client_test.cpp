@@ -45,8 +45,8 @@ class HttpClientTest : public tw::EngineTest {
     r->setUrl(url);
     r->setTag(tag);
     r->setCallback([this](HttpClient*, HttpResponse* response) {
-      replies.push_back({response->request()->tag(), response->succeeded(), response->status(),
-                         response->body(), response->error(), std::this_thread::get_id() == mainThread,
+      replies.push_back({response->request()->tag(), response->succeeded(), response->status(), response->body(),
+                         response->error(), std::this_thread::get_id() == mainThread,
                          phase == FramePhase::MainQueue && Director::instance().inFrame()});
     });
     return r;
@@ -125,8 +125,7 @@ TEST_F(HttpClientTest, ConnectTimeOutEndsAConnectionThatNeverCompletes) {
 
 TEST_F(HttpClientTest, PostSendsBodyAndHeadersAndCarriesCharsetOnTheContentType) {
   eng::Ptr<HttpRequest> form = request(HttpMethod::Post, server.url("/echo"), "form");
-  form->setHeaders(
-      {"Content-Type: application/x-www-form-urlencoded", "charset=utf-8", "X-Game: tumbleward"});
+  form->setHeaders({"Content-Type: application/x-www-form-urlencoded", "charset=utf-8", "X-Game: tumbleward"});
   form->setBody("data={\"a\":1}");
   std::string big = tw::LoopbackServer::bigBody();  // 5 MB up and back
   HttpRequest* bytes = request(HttpMethod::Post, server.url("/echo"), "bytes");
@@ -185,8 +184,7 @@ TEST_F(HttpClientTest, ManyRequestsAtOnceEachGetExactlyOneReply) {
 
 TEST_F(HttpClientTest, ShutdownStopsTransfersAndNoCallbackRunsAfterIt) {
   HttpClient::setTimeout(600);  // the silent server would hold the transfer for ten minutes
-  for (int i = 0; i < 6; ++i)
-    HttpClient::instance().send(request(HttpMethod::Get, server.silentUrl(), "held"));
+  for (int i = 0; i < 6; ++i) HttpClient::instance().send(request(HttpMethod::Get, server.silentUrl(), "held"));
   HttpClient::instance().send(request(HttpMethod::Get, server.url("/ok"), "done"));
   env.stepFrames(1);
   HttpClient::instance().shutdown();

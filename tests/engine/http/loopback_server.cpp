@@ -99,17 +99,11 @@ std::string LoopbackServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-std::string LoopbackServer::refusingUrl() const {
-  return "http://127.0.0.1:" + std::to_string(refusingPort_) + "/ok";
-}
+std::string LoopbackServer::refusingUrl() const { return "http://127.0.0.1:" + std::to_string(refusingPort_) + "/ok"; }
 
-std::string LoopbackServer::silentUrl() const {
-  return "http://127.0.0.1:" + std::to_string(silentPort_) + "/ok";
-}
+std::string LoopbackServer::silentUrl() const { return "http://127.0.0.1:" + std::to_string(silentPort_) + "/ok"; }
 
-std::string LoopbackServer::unreachableUrl() const {
-  return "http://127.0.0.1:" + std::to_string(fullPort_) + "/ok";
-}
+std::string LoopbackServer::unreachableUrl() const { return "http://127.0.0.1:" + std::to_string(fullPort_) + "/ok"; }
 
 const std::string& LoopbackServer::bigBody() {
   static const std::string body = [] {

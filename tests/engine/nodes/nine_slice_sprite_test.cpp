@@ -31,13 +31,13 @@ using NineSliceTest = tw::EngineTest;
 TEST_F(NineSliceTest, CornersKeepTheirSizeWhileEdgesAndCentreStretch) {
   // A 10 x 20 image with caps of 1 left and right and 4 at the top and bottom, drawn 10 x 100.
   Slices s = NineSliceSprite::computeSlices(Size(10, 20), Rect(1, 4, 8, 12), Size(10, 100));
-  EXPECT_EQ(places(s), (std::array<Rect, 9>{Rect(0, 0, 1, 4), Rect(1, 0, 8, 4), Rect(9, 0, 1, 4),
-                                            Rect(0, 4, 1, 92), Rect(1, 4, 8, 92), Rect(9, 4, 1, 92),
-                                            Rect(0, 96, 1, 4), Rect(1, 96, 8, 4), Rect(9, 96, 1, 4)}));
+  EXPECT_EQ(places(s), (std::array<Rect, 9>{Rect(0, 0, 1, 4), Rect(1, 0, 8, 4), Rect(9, 0, 1, 4), Rect(0, 4, 1, 92),
+                                            Rect(1, 4, 8, 92), Rect(9, 4, 1, 92), Rect(0, 96, 1, 4), Rect(1, 96, 8, 4),
+                                            Rect(9, 96, 1, 4)}));
   // The bottom row shows the image's last rows (images are stored top row first).
-  EXPECT_EQ(pixels(s), (std::array<Rect, 9>{Rect(0, 16, 1, 4), Rect(1, 16, 8, 4), Rect(9, 16, 1, 4),
-                                            Rect(0, 4, 1, 12), Rect(1, 4, 8, 12), Rect(9, 4, 1, 12),
-                                            Rect(0, 0, 1, 4), Rect(1, 0, 8, 4), Rect(9, 0, 1, 4)}));
+  EXPECT_EQ(pixels(s), (std::array<Rect, 9>{Rect(0, 16, 1, 4), Rect(1, 16, 8, 4), Rect(9, 16, 1, 4), Rect(0, 4, 1, 12),
+                                            Rect(1, 4, 8, 12), Rect(9, 4, 1, 12), Rect(0, 0, 1, 4), Rect(1, 0, 8, 4),
+                                            Rect(9, 0, 1, 4)}));
 }
 
 TEST_F(NineSliceTest, UnevenCapsAndATargetSmallerThanTheCaps) {
@@ -61,8 +61,7 @@ TEST_F(NineSliceTest, EmptyInsetsStretchTheMiddleThird) {
 }
 
 TEST_F(NineSliceTest, TheNodeStartsAtItsImageSizeAndStretchesToItsPreferredSize) {
-  eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(5, 5, 20, 10)),
-                                                   "barH.png");
+  eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(5, 5, 20, 10)), "barH.png");
   NineSliceSprite* bar = NineSliceSprite::createWithSpriteFrameName("barH.png", Rect(4, 1, 12, 8));
   EXPECT_EQ(bar->contentSize(), Size(20, 10));
   EXPECT_EQ(bar->imageRect(), Rect(0, 0, 20, 10));

@@ -75,8 +75,7 @@ inline std::string sheetFormat3(const std::string& texture) {
 // Sheet of one untrimmed frame `name` of w x h.
 inline std::string sheetOneFrame(const std::string& name, int w, int h) {
   const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
-  return "<plist><dict><key>frames</key><dict><key>" + name + "</key><dict><key>frame</key><string>{{0,0}," +
-         size +
+  return "<plist><dict><key>frames</key><dict><key>" + name + "</key><dict><key>frame</key><string>{{0,0}," + size +
          "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</"
          "key><string>" +
          size +

@@ -71,8 +71,7 @@ TEST_F(TextLabelTest, ABoxWrapsTheTextAndIsTheContentSize) {
   const float oneLine = measure(text).width;
   ASSERT_GT(oneLine, 150);
 
-  TextLabel* boxed =
-      TextLabel::create(text, kDejaVu, 20, {150, 200}, TextHAlignment::Center, TextVAlignment::Center);
+  TextLabel* boxed = TextLabel::create(text, kDejaVu, 20, {150, 200}, TextHAlignment::Center, TextVAlignment::Center);
   EXPECT_EQ(boxed->contentSize(), Size(150, 200));
   ASSERT_GE(boxed->layout().lines.size(), 3u);
   for (const eng::LaidLine& line : boxed->layout().lines) EXPECT_LE(line.width, 150);
@@ -80,8 +79,7 @@ TEST_F(TextLabelTest, ABoxWrapsTheTextAndIsTheContentSize) {
   // A width with height 0 wraps and fits the height.
   TextLabel* tall = TextLabel::create(text, kDejaVu, 20, {150, 0});
   EXPECT_EQ(tall->contentSize().width, 150);
-  EXPECT_NEAR(tall->contentSize().height,
-              measure("W").height * static_cast<float>(tall->layout().lines.size()), 1.0f);
+  EXPECT_NEAR(tall->contentSize().height, measure("W").height * static_cast<float>(tall->layout().lines.size()), 1.0f);
 
   // A word wider than the box breaks between its letters.
   TextLabel* narrow = TextLabel::create("WWWWWWWW", kDejaVu, 20, {40, 0});

@@ -68,8 +68,7 @@ TEST(TextLayoutTest, WidthsLeaveOutTrailingSpacesAndCountKerning) {
 }
 
 TEST(TextLayoutTest, DecodesUtf8AndReplacesMalformedBytes) {
-  EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
-            (std::u32string{U'a', 0xE9, 0x20AC, 0x1F600}));
+  EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'a', 0xE9, 0x20AC, 0x1F600}));
   EXPECT_EQ(decodeUtf8("\xEB\xA1\x9C\xEB\x94\xA9"), U"로딩");
   EXPECT_EQ(decodeUtf8("a\xFFz"), U"a\uFFFDz");                  // invalid lead byte
   EXPECT_EQ(decodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");            // overlong '/'

@@ -110,9 +110,7 @@ TEST_F(TextureCacheAsyncTest, AsyncLoadsCallBackOnceEachInOrderOfRequestInALater
   eng::Texture* early = cache.addImage("Map/map_01.png");
 
   std::vector<std::pair<std::string, eng::Texture*>> done;
-  auto record = [&done](std::string name) {
-    return [&done, name](eng::Texture* t) { done.emplace_back(name, t); };
-  };
+  auto record = [&done](std::string name) { return [&done, name](eng::Texture* t) { done.emplace_back(name, t); }; };
   cache.addImageAsync("Map/map_ui_01.pvr.ccz", record("pvr"));
   cache.addImageAsync("Map/missing.png", record("missing"));
   cache.addImageAsync("Map/map_01.png", record("cached"));

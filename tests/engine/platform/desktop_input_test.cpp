@@ -43,9 +43,7 @@ class DesktopInputTest : public tw::EngineTest {
     touches->onTouchesCancelled = record("cancelled");
     Director::instance().eventDispatcher().addWithFixedPriority(touches, 1);
     auto* keys = eng::KeyboardListener::create();
-    keys->onKeyReleased = [this](eng::KeyCode k) {
-      seen.push_back("key " + std::to_string(static_cast<int>(k)));
-    };
+    keys->onKeyReleased = [this](eng::KeyCode k) { seen.push_back("key " + std::to_string(static_cast<int>(k))); };
     Director::instance().eventDispatcher().addWithFixedPriority(keys, 1);
   }
 
@@ -88,8 +86,8 @@ TEST_F(DesktopInputTest, LeftMouseIsTouchZeroInDesignPointsDeliveredInTheNextFra
   EXPECT_TRUE(seen.empty()) << "input waits for the frame's input phase";
   env.stepFrames(1);
   // Window pixel (x, y down) to design point (x, y up) at 2 design points a pixel.
-  EXPECT_EQ(seen, (std::vector<std::string>{"began 0 200,160", "moved 0 220,200", "moved 0 240,960",
-                                            "ended 0 240,960"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"began 0 200,160", "moved 0 220,200", "moved 0 240,960", "ended 0 240,960"}));
 }
 
 TEST_F(DesktopInputTest, EscapeIsTheBackKeyReleased) {

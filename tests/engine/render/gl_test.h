@@ -12,9 +12,9 @@
 #include "eng/director.h"
 #include "eng/image/image.h"
 #include "eng/image/png_codec.h"
-#include "eng/scene.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
+#include "eng/scene.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -28,8 +28,7 @@ class GlTest : public EngineTest {
   void SetUp() override {
     view = eng::HeadlessView::create(kWidth, kHeight);
     if (!view)
-      GTEST_SKIP() << "no headless EGL context here: "
-                   << (env.logLines().empty() ? "" : env.logLines().back());
+      GTEST_SKIP() << "no headless EGL context here: " << (env.logLines().empty() ? "" : env.logLines().back());
     renderer = std::make_unique<eng::GlRenderer>();
     eng::Director& d = eng::Director::instance();
     d.setFrameSize(view->frameSize());
@@ -93,9 +92,9 @@ inline ::testing::AssertionResult near(eng::Color4B got, eng::Color4B want) {
   if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) && close(got.a, want.a)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure()
-         << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a) << ") want ("
-         << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a) << ")";
+  return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                       << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
+                                       << int(want.b) << "," << int(want.a) << ")";
 }
 
 }  // namespace tw

@@ -79,8 +79,7 @@ TEST_F(GlyphAtlasTest, ManyGlyphsFillFurtherPagesAndNoneOverlap) {
   std::vector<eng::AtlasGlyph> seen;
   for (char32_t c = 0x21; c < 0x21 + 400; ++c) seen.push_back(atlas->glyph(c));
   EXPECT_GE(atlas->pageCount(), 2u);
-  EXPECT_EQ(atlas->glyph(U'A', true).texture, atlas->glyph(U'A').texture)
-      << "no outline width: the plain glyph";
+  EXPECT_EQ(atlas->glyph(U'A', true).texture, atlas->glyph(U'A').texture) << "no outline width: the plain glyph";
   for (std::size_t i = 0; i < seen.size(); ++i) {
     for (std::size_t j = i + 1; j < seen.size(); ++j) {
       const auto& a = seen[i];

@@ -18,14 +18,14 @@ std::string definition(const std::string& extra, float duration = -1) {
   auto real = [](const char* k, float v) {
     return std::string("<key>") + k + "</key><real>" + std::to_string(v) + "</real>\n";
   };
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" +
-         real("maxParticles", 20) + real("duration", duration) + real("emitterType", 0) + real("angle", 90) +
-         real("speed", 100) + real("particleLifespan", 1) + real("startParticleSize", 40) +
-         real("finishParticleSize", 40) + real("startColorRed", 1) + real("startColorGreen", 1) +
-         real("startColorBlue", 1) + real("startColorAlpha", 1) + real("finishColorRed", 1) +
-         real("finishColorGreen", 1) + real("finishColorBlue", 1) + real("finishColorAlpha", 0) +
-         real("blendFuncSource", 770) + real("blendFuncDestination", 771) + real("sourcePositionx", 320) +
-         real("sourcePositiony", 100) + extra + "</dict></plist>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" + real("maxParticles", 20) +
+         real("duration", duration) + real("emitterType", 0) + real("angle", 90) + real("speed", 100) +
+         real("particleLifespan", 1) + real("startParticleSize", 40) + real("finishParticleSize", 40) +
+         real("startColorRed", 1) + real("startColorGreen", 1) + real("startColorBlue", 1) +
+         real("startColorAlpha", 1) + real("finishColorRed", 1) + real("finishColorGreen", 1) +
+         real("finishColorBlue", 1) + real("finishColorAlpha", 0) + real("blendFuncSource", 770) +
+         real("blendFuncDestination", 771) + real("sourcePositionx", 320) + real("sourcePositiony", 100) + extra +
+         "</dict></plist>\n";
 }
 
 std::string whitePng() {
@@ -56,8 +56,7 @@ class ParticleDrawingTest : public tw::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     env.writeResource("particle/dot.png", whitePng());
-    env.writeResource("particle/fountain.plist",
-                      definition("<key>textureFileName</key><string>dot.png</string>\n"));
+    env.writeResource("particle/fountain.plist", definition("<key>textureFileName</key><string>dot.png</string>\n"));
   }
   eng::Scene* run(eng::Node* n) {
     auto* scene = eng::Scene::create();
@@ -86,10 +85,9 @@ TEST_F(ParticleDrawingTest, LiveParticlesDrawAsTintedQuadsOfTheirTexture) {
 }
 
 TEST_F(ParticleDrawingTest, EmbeddedImageDataGivesPixels) {
-  env.writeResource("particle/embedded.plist",
-                    definition("<key>textureFileName</key><string>absent.png</string>\n"
-                               "<key>textureImageData</key><string>" +
-                               base64Gzip(whitePng()) + "</string>\n"));
+  env.writeResource("particle/embedded.plist", definition("<key>textureFileName</key><string>absent.png</string>\n"
+                                                          "<key>textureImageData</key><string>" +
+                                                          base64Gzip(whitePng()) + "</string>\n"));
   eng::ParticleSystem* p = eng::ParticleSystem::create("particle/embedded.plist");
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->texture(), nullptr);

@@ -96,8 +96,7 @@ TEST_F(RendererTest, TexturedQuadShowsTheTopImageRowAtTheTopAndIsTintedByItsColo
   unsigned tex = eng::uploadTexture(img);
   ASSERT_NE(tex, 0u);
   renderer->beginFrame();
-  renderer->drawQuads(tex, std::vector<Quad>{quad(0, 0, 320, 480)}.data(), 1,
-                      eng::BlendFunc::alphaPremultiplied());
+  renderer->drawQuads(tex, std::vector<Quad>{quad(0, 0, 320, 480)}.data(), 1, eng::BlendFunc::alphaPremultiplied());
   renderer->drawQuads(tex, std::vector<Quad>{quad(320, 0, 320, 480, {255, 255, 0, 255})}.data(), 1,
                       eng::BlendFunc::alphaPremultiplied());
   renderer->endFrame();
@@ -142,8 +141,7 @@ TEST_F(RendererTest, BatchesJoinOnlyConsecutiveQuadsOfTheSameState) {
     eng::Image frame = view->readPixels();
     bool lastGreen = c.textures.back() == 1;
     // The last quad drawn is on top where the last two overlap.
-    EXPECT_TRUE(
-        tw::near(pixelAt(frame, {280, 200}), lastGreen ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255}))
+    EXPECT_TRUE(tw::near(pixelAt(frame, {280, 200}), lastGreen ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255}))
         << c.name;
   }
   renderer->setBatching(false);
@@ -198,8 +196,7 @@ gl_FragColor = vec4(g, g, g, c.a); })";
 TEST_F(RendererTest, UniformValuesApplyToTheQuadsDrawnAfterThem) {
   const std::string vsh = R"(attribute vec2 a_position; attribute vec2 a_texCoord; attribute vec4 a_color;
 uniform mat4 u_mvp; void main() { gl_Position = u_mvp * vec4(a_position, 0.0, 1.0); })";
-  const std::string fsh =
-      "precision mediump float; uniform vec4 u_tint; void main() { gl_FragColor = u_tint; }";
+  const std::string fsh = "precision mediump float; uniform vec4 u_tint; void main() { gl_FragColor = u_tint; }";
   env.writeResource("tint.vsh", vsh);
   env.writeResource("tint.fsh", fsh);
   eng::ShaderProgram* tint = renderer->loadProgram("tint.vsh", "tint.fsh");

@@ -21,8 +21,7 @@ using eng::Vec2;
 
 // A definition of `body` keys inside the plist wrapper.
 std::string plist(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
-         "</dict>\n</plist>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body + "</dict>\n</plist>\n";
 }
 
 std::string real(const char* key, double value) {
@@ -36,13 +35,12 @@ std::string str(const char* key, const std::string& value) {
 // Ten particles of 2 s each (five a second), going straight up at 100 points per second, red to
 // transparent blue, size 8 to 16, for `duration` seconds (-1: for ever).
 std::string fountain(const std::string& extra = "", double duration = -1) {
-  return plist(real("maxParticles", 10) + real("duration", duration) + real("emitterType", 0) +
-               real("angle", 90) + real("speed", 100) + real("particleLifespan", 2) +
-               real("startColorRed", 1) + real("startColorGreen", 0) + real("startColorBlue", 0) +
-               real("startColorAlpha", 1) + real("finishColorRed", 0) + real("finishColorGreen", 0) +
-               real("finishColorBlue", 1) + real("finishColorAlpha", 0) + real("startParticleSize", 8) +
-               real("finishParticleSize", 16) + real("gravityx", 0) + real("gravityy", 0) +
-               str("textureFileName", "spark.png") + extra);
+  return plist(real("maxParticles", 10) + real("duration", duration) + real("emitterType", 0) + real("angle", 90) +
+               real("speed", 100) + real("particleLifespan", 2) + real("startColorRed", 1) +
+               real("startColorGreen", 0) + real("startColorBlue", 0) + real("startColorAlpha", 1) +
+               real("finishColorRed", 0) + real("finishColorGreen", 0) + real("finishColorBlue", 1) +
+               real("finishColorAlpha", 0) + real("startParticleSize", 8) + real("finishParticleSize", 16) +
+               real("gravityx", 0) + real("gravityy", 0) + str("textureFileName", "spark.png") + extra);
 }
 
 std::string gzipBase64(const std::string& bytes) {
@@ -60,8 +58,8 @@ std::string gzipBase64(const std::string& bytes) {
   std::string out;
   std::size_t i = 0;
   for (; i + 2 < packed.size(); i += 3) {
-    unsigned v = (static_cast<unsigned char>(packed[i]) << 16) |
-                 (static_cast<unsigned char>(packed[i + 1]) << 8) | static_cast<unsigned char>(packed[i + 2]);
+    unsigned v = (static_cast<unsigned char>(packed[i]) << 16) | (static_cast<unsigned char>(packed[i + 1]) << 8) |
+                 static_cast<unsigned char>(packed[i + 2]);
     for (int s : {18, 12, 6, 0}) out += kDigits[(v >> s) & 63];
   }
   if (i < packed.size()) {
@@ -92,8 +90,7 @@ class ParticleSystemTest : public tw::EngineTest {
 
 TEST_F(ParticleSystemTest, ADefinitionFileIsRead) {
   env.writeResource("particle/spark.png", tw::nodes::pngBytes(8, 6));
-  ParticleSystem* system =
-      run(fountain(real("startColorVarianceGreen", 0.25) + real("sourcePositionx", 160)));
+  ParticleSystem* system = run(fountain(real("startColorVarianceGreen", 0.25) + real("sourcePositionx", 160)));
   ASSERT_NE(system, nullptr);
   const ParticleDefinition& d = system->definition();
   EXPECT_EQ(d.emitter, ParticleDefinition::Emitter::Gravity);
@@ -139,8 +136,7 @@ TEST_F(ParticleSystemTest, DamagedDefinitionsAndImagesAreReported) {
       {"no particles", plist(real("duration", 1)), false, "no positive maxParticles"},
       {"missing image", fountain(), true, "not found"},
       {"garbled image data", fountain(str("textureImageData", "H4sI!!!")), true, "embedded image"},
-      {"image data that is no image", fountain(str("textureImageData", gzipBase64("hello"))), true,
-       "embedded image"},
+      {"image data that is no image", fountain(str("textureImageData", gzipBase64("hello"))), true, "embedded image"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,9 +233,9 @@ TEST_F(ParticleSystemTest, AFiniteEmitterStopsByItselfAndMayRemoveItself) {
 }
 
 TEST_F(ParticleSystemTest, ARadiusEmitterCirclesItsSource) {
-  ParticleSystem* system = run(plist(real("maxParticles", 4) + real("emitterType", 1) +
-                                     real("particleLifespan", 1) + real("maxRadius", 50) +
-                                     real("minRadius", 10) + real("rotatePerSecond", 90) + real("angle", 0)));
+  ParticleSystem* system =
+      run(plist(real("maxParticles", 4) + real("emitterType", 1) + real("particleLifespan", 1) + real("maxRadius", 50) +
+                real("minRadius", 10) + real("rotatePerSecond", 90) + real("angle", 0)));
   ASSERT_NE(system, nullptr);
   env.stepSeconds(0.3);
   ASSERT_GE(system->particleCount(), 1u);

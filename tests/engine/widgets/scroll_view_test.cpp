@@ -87,8 +87,7 @@ TEST_F(ScrollViewTest, WithoutBounceTheOffsetStaysWithinItsBounds) {
     Vec2 wanted, got;
   };
   view->setBounceable(false);
-  for (const Case& c :
-       {Case{{50, 80}, {0, 0}}, Case{{-900, -900}, {-200, -700}}, Case{{-10, -20}, {-10, -20}}}) {
+  for (const Case& c : {Case{{50, 80}, {0, 0}}, Case{{-900, -900}, {-200, -700}}, Case{{-10, -20}, {-10, -20}}}) {
     view->setContentOffset(c.wanted);
     EXPECT_EQ(view->contentOffset(), c.got);
   }

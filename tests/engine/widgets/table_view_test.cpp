@@ -80,18 +80,8 @@ TEST_F(TableViewTest, OnlyTheCellsInViewExistPlacedByIndex) {
        {0, -380},
        {0, 450},
        {0, 400}},
-      {"bottom-up",
-       TableView::Direction::Vertical,
-       TableView::VerticalFillOrder::BottomUp,
-       {0, 0},
-       {0, 0},
-       {0, 50}},
-      {"horizontal",
-       TableView::Direction::Horizontal,
-       TableView::VerticalFillOrder::TopDown,
-       {0, 0},
-       {0, 0},
-       {100, 0}},
+      {"bottom-up", TableView::Direction::Vertical, TableView::VerticalFillOrder::BottomUp, {0, 0}, {0, 0}, {0, 50}},
+      {"horizontal", TableView::Direction::Horizontal, TableView::VerticalFillOrder::TopDown, {0, 0}, {0, 0}, {100, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,9 +90,8 @@ TEST_F(TableViewTest, OnlyTheCellsInViewExistPlacedByIndex) {
     EXPECT_EQ(table->contentOffset(), c.startOffset);
     EXPECT_EQ(table->container()->contentSize(),
               c.direction == TableView::Direction::Horizontal ? Size(1000, 120) : Size(100, 500));
-    std::set<std::size_t> expected = c.direction == TableView::Direction::Horizontal
-                                         ? std::set<std::size_t>{0}
-                                         : std::set<std::size_t>{0, 1, 2};
+    std::set<std::size_t> expected =
+        c.direction == TableView::Direction::Horizontal ? std::set<std::size_t>{0} : std::set<std::size_t>{0, 1, 2};
     EXPECT_EQ(shown(table), expected);
     EXPECT_EQ(table->container()->childCount(), expected.size());
     EXPECT_EQ(table->cellAtIndex(0)->position(), c.cell0);

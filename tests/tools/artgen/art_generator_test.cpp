@@ -110,14 +110,13 @@ TEST_F(ArtGeneratorTest, SheetsLoadWithTheirFramesSizesAndFills) {
   ASSERT_TRUE(pieces);
   eng::SpriteFrame* piece = cache.frameByName("piece_6.png");
   ASSERT_NE(piece, nullptr);
-  EXPECT_EQ(pieces->at(static_cast<int>(piece->rect().origin.x), static_cast<int>(piece->rect().origin.y))[3],
-            0);
+  EXPECT_EQ(pieces->at(static_cast<int>(piece->rect().origin.x), static_cast<int>(piece->rect().origin.y))[3], 0);
   // The caption is drawn: light ink somewhere in the piece.
   int light = 0;
   for (int y = 0; y < 75; ++y)
     for (int x = 0; x < 75; ++x) {
-      const std::uint8_t* p = pieces->at(static_cast<int>(piece->rect().origin.x) + x,
-                                         static_cast<int>(piece->rect().origin.y) + y);
+      const std::uint8_t* p =
+          pieces->at(static_cast<int>(piece->rect().origin.x) + x, static_cast<int>(piece->rect().origin.y) + y);
       light += p[1] > 200 && p[2] > 200;
     }
   EXPECT_GT(light, 20);
@@ -152,8 +151,8 @@ TEST_F(ArtGeneratorTest, RunningAgainWritesTheSameBytes) {
 }
 
 TEST_F(ArtGeneratorTest, RefusesASheetBeyondOnePage) {
-  auto m = artgen::parseManifest(
-      "sheet A.plist A.png\nframe big_{1..5}.png 2000x1000 rect #ffffff A.plist \"\"\n", &error);
+  auto m =
+      artgen::parseManifest("sheet A.plist A.png\nframe big_{1..5}.png 2000x1000 rect #ffffff A.plist \"\"\n", &error);
   ASSERT_TRUE(m) << error;
   manifest = *m;
   EXPECT_FALSE(generate());

@@ -1,7 +1,7 @@
 // The generator's player follows the game's own level curve and star score.
-#include <gtest/gtest.h>
-
 #include "player_model.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The winnability model counts turns, fences and limits as the battle rules do.
+#include "win_model.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "monster_catalog.h"
-#include "win_model.h"
 
 namespace {
 

@@ -33,8 +33,7 @@ std::unique_ptr<Audio> SdlMixerAudio::create() {
   return std::unique_ptr<Audio>(new SdlMixerAudio());
 }
 
-SdlMixerAudio::SdlMixerAudio()
-    : channelIds_(kInitialChannels, 0), music_(nullptr), nextId_(1), pitchLogged_(false) {}
+SdlMixerAudio::SdlMixerAudio() : channelIds_(kInitialChannels, 0), music_(nullptr), nextId_(1), pitchLogged_(false) {}
 
 SdlMixerAudio::~SdlMixerAudio() {
   Mix_HaltChannel(-1);
@@ -107,9 +106,7 @@ void SdlMixerAudio::stopAllEffects() {
   std::fill(channelIds_.begin(), channelIds_.end(), 0);
 }
 
-void SdlMixerAudio::preloadEffect(const std::string& file) {
-  chunkFor(file);
-}
+void SdlMixerAudio::preloadEffect(const std::string& file) { chunkFor(file); }
 
 void SdlMixerAudio::unloadEffect(const std::string& file) {
   auto it = chunks_.find(file);
@@ -140,12 +137,8 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     log("audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
 }
 
-void SdlMixerAudio::stopMusic() {
-  Mix_HaltMusic();
-}
+void SdlMixerAudio::stopMusic() { Mix_HaltMusic(); }
 
-bool SdlMixerAudio::isMusicPlaying() const {
-  return Mix_PlayingMusic() != 0;
-}
+bool SdlMixerAudio::isMusicPlaying() const { return Mix_PlayingMusic() != 0; }
 
 }  // namespace eng

@@ -59,9 +59,7 @@ void JniHostBackend::install(JavaVM* vm) {
   HostSeam::setBackend(std::make_unique<JniHostBackend>(vm));
 }
 
-JavaVM* JniHostBackend::javaVM() {
-  return g_vm.load();
-}
+JavaVM* JniHostBackend::javaVM() { return g_vm.load(); }
 
 JNIEnv* JniHostBackend::currentEnv(JavaVM* vm) {
   if (!vm) return nullptr;
@@ -131,8 +129,8 @@ bool JniHostBackend::find(const HostMethod& method) {
   return cls && findMethod(env, cls, method);
 }
 
-HostResult JniHostBackend::call(const HostMethod& method, const HostSignature& signature,
-                                const HostObject* self, const HostArgs& args) {
+HostResult JniHostBackend::call(const HostMethod& method, const HostSignature& signature, const HostObject* self,
+                                const HostArgs& args) {
   HostResult result{HostStatus::NotFound, std::nullopt, nullptr};
   JNIEnv* env = currentEnv(vm_);
   if (!env) return result;

@@ -52,10 +52,7 @@ std::u16string utf8ToUtf16(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t c = length == 1   ? byte
-                 : length == 2 ? (byte & 0x1F)
-                 : length == 3 ? (byte & 0x0F)
-                               : (byte & 0x07);
+    char32_t c = length == 1 ? byte : length == 2 ? (byte & 0x1F) : length == 3 ? (byte & 0x0F) : (byte & 0x07);
     bool valid = true;
     for (std::size_t k = 1; k < length; ++k) {
       auto next = static_cast<unsigned char>(text[i + k]);

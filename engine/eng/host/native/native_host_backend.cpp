@@ -47,8 +47,8 @@ bool NativeHostBackend::find(const HostMethod& method) {
   return handlers_.count(keyOf(method)) > 0;
 }
 
-HostResult NativeHostBackend::call(const HostMethod& method, const HostSignature& signature,
-                                   const HostObject* self, const HostArgs& args) {
+HostResult NativeHostBackend::call(const HostMethod& method, const HostSignature& signature, const HostObject* self,
+                                   const HostArgs& args) {
   NativeHostHandler handler;
   std::size_t record = 0;
   {

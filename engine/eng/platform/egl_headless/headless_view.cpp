@@ -148,18 +148,14 @@ HeadlessView::~HeadlessView() {
   // The display stays initialised: EGL hands the same one to the next view of the process.
 }
 
-void HeadlessView::present() {
-  glFinish();
-}
+void HeadlessView::present() { glFinish(); }
 
 Image HeadlessView::readPixels() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   return readFramebuffer(width_, height_);
 }
 
-bool HeadlessView::savePng(const std::string& path) const {
-  return writePng(readPixels(), path);
-}
+bool HeadlessView::savePng(const std::string& path) const { return writePng(readPixels(), path); }
 
 std::string HeadlessView::glRendererName() const {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -57,8 +57,7 @@ bool SdlEventTranslator::handle(const SDL_Event& event) {
       return true;
     case SDL_KEYUP:
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-        Director::instance().queueInput(
-            [] { Director::instance().eventDispatcher().handleKey(KeyCode::Back, false); });
+        Director::instance().queueInput([] { Director::instance().eventDispatcher().handleKey(KeyCode::Back, false); });
       }
       return true;
     default:

@@ -46,9 +46,8 @@ bool SdlView::init(const std::string& title, Size design) {
     w = usable.w * 0.9f;
     h = w / aspect;
   }
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             static_cast<int>(w), static_cast<int>(h),
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(w),
+                             static_cast<int>(h), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     log("window: cannot open a GL ES 2.0 window (%s)", SDL_GetError());
     return false;
@@ -76,13 +75,9 @@ Size SdlView::frameSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlView::setTitle(const std::string& title) {
-  SDL_SetWindowTitle(window_, title.c_str());
-}
+void SdlView::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-void SdlView::present() {
-  SDL_GL_SwapWindow(window_);
-}
+void SdlView::present() { SDL_GL_SwapWindow(window_); }
 
 void SdlView::syncFrameSize() {
   int points = 0, ignored = 0;
@@ -101,8 +96,6 @@ bool SdlView::pollEvents() {
   return open_;
 }
 
-void SdlView::waitForEvent(int ms) {
-  SDL_WaitEventTimeout(nullptr, ms);
-}
+void SdlView::waitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
 }  // namespace eng
