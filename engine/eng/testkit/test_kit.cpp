@@ -28,12 +28,21 @@ TestEnvironment::TestEnvironment() {
   fs::create_directories(writable_);
   fs::create_directories(resources_);
   setLogSink([this](const std::string& line) { log_.push_back(line); });
+  setUpSingletons();
+}
+
+void TestEnvironment::setUpSingletons() const {
   FileUtils& files = FileUtils::instance();
   files.setResourceRoot(resources_);
   files.setWritablePath(writable_);
   Director& d = Director::instance();
   d.setFrameSize({640, 960});
   d.setDesignResolution({640, 960}, ResolutionPolicy::FixedWidth);
+}
+
+void TestEnvironment::restart() {
+  resetAllSingletons();
+  setUpSingletons();
 }
 
 TestEnvironment::~TestEnvironment() {

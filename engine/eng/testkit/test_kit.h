@@ -36,6 +36,10 @@ class TestEnvironment {
   void writeResource(const std::string& name, const std::string& content) const;
   // Adds the project's shipped resources/ folder as a search path.
   void useProjectResources() const;
+  // Ends every singleton as a new run of the process would and sets up the same folders, frame and
+  // design resolution again: what the game stored in the writable folder is read by the next first
+  // use. The log capture goes on.
+  void restart();
 
   // Runs the scene as the first scene and steps one frame so that it is on screen.
   void runScene(Scene* scene);
@@ -61,6 +65,9 @@ class TestEnvironment {
   void clearLog() { log_.clear(); }
 
  private:
+  // The file utilities' folders and the director's frame and design resolution.
+  void setUpSingletons() const;
+
   std::string base_;
   std::string writable_;
   std::string resources_;

@@ -23,8 +23,7 @@
 #include "eng/object_array.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
-#include "eng/sprite_frame.h"
-#include "eng/sprite_frame_cache.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -96,17 +95,12 @@ class BattleTest : public EngineTest {
 
   // Puts frames of a size into the frame cache (no texture): a sprite that shows one names it.
   static void addFrames(const std::vector<std::string>& names, float w = 10, float h = 10) {
-    for (const std::string& name : names)
-      eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
+    eng::testkit::addFrames(names, w, h);
   }
 
   DataGameSetup* setup() { return DataGameSetup::sharedDataGameSetup(); }
-  eng::AudioRecorder& audio() { return dynamic_cast<eng::AudioRecorder&>(eng::Audio::instance()); }
-  int countCalls(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : audio().calls()) n += line.find(text) != std::string::npos;
-    return n;
-  }
+  static eng::AudioRecorder& audio() { return eng::testkit::audio(); }
+  static int countCalls(const std::string& text) { return eng::testkit::audioCalls(text); }
 
   // ---- A battlefield on its own, stepped every frame by the director ----
   BattleLayer* field(int stage = 1) {

@@ -3,8 +3,6 @@
 // loopback port), for the HUD tests.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,23 +24,6 @@
 
 namespace tw {
 
-// The frames of one manifest of resources/art ("name width height" lines).
-struct ManifestFrame {
-  std::string name;
-  int width, height;
-};
-inline std::vector<ManifestFrame> manifestFrames(const std::string& file) {
-  std::ifstream in(std::string(TW_SOURCE_DIR) + "/resources/art/" + file);
-  std::vector<ManifestFrame> frames;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    ManifestFrame f;
-    if (fields >> f.name >> f.width >> f.height) frames.push_back(f);
-  }
-  return frames;
-}
-
 class HudTest : public BattleTest {
  protected:
   static constexpr const char* kMessages[] = {"No repair kit left", "No rocket left", "No wind left",
@@ -53,9 +34,7 @@ class HudTest : public BattleTest {
     ui::writeStrings(
         env,
         {{59, kMessages[0]}, {60, kMessages[1]}, {61, kMessages[2]}, {62, kMessages[3]}, {66, "Every fence is whole"}});
-    for (const char* manifest : {"frames-battle.txt", "frames-ui.txt", "frames-hud.txt"})
-      for (const ManifestFrame& f : manifestFrames(manifest))
-        addFrames({f.name}, static_cast<float>(f.width), static_cast<float>(f.height));
+    for (const char* list : {"frames-battle.txt", "frames-ui.txt", "frames-hud.txt"}) eng::testkit::addArtFrames(list);
     UserData* user = UserData::getInstance();
     user->setgamemode(1);
     user->setitem1(2);
@@ -65,7 +44,7 @@ class HudTest : public BattleTest {
     eng::Ptr<eng::Text> id(eng::Text::create("1234567890"));
     user->setUserID(id.get());
     GameServerSettings::setServerAddress("http://127.0.0.1:1");
-    eng::HttpClient::instance().setRecording(true);
+    eng::testkit::recordHttp();
   }
   void TearDown() override { eng::HttpClient::resetInstance(); }
 
@@ -107,12 +86,7 @@ class HudTest : public BattleTest {
   }
 
   // Bodies of the use-item requests sent so far.
-  static std::vector<std::string> useItemBodies() {
-    std::vector<std::string> bodies;
-    for (const eng::HttpRecord& r : eng::HttpClient::instance().records())
-      if (r.url.ends_with("/requestUseItem")) bodies.push_back(r.body);
-    return bodies;
-  }
+  static std::vector<std::string> useItemBodies() { return eng::testkit::httpBodies("/requestUseItem"); }
   static std::string useItemBody(const char* itemId) {
     return std::string(R"(data={"kakao_id":"1234567890", "item_id":")") + itemId + "\"}";
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/support/restart.h"
 #include "Data/DataGameSetup.h"
 #include "eng/key_value_store.h"
 #include "support/engine_test.h"
@@ -15,7 +14,7 @@ class UserDataTest : public tw::EngineTest {
   static std::string stored(const std::string& key) { return store().get(key); }
   // Makes the singleton again, as a new run of the game would, reading the store.
   UserData* reload() {
-    tw::restartProcess(env);
+    env.restart();
     return UserData::getInstance();
   }
 };

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <string>
 
-#include "Classes/support/restart.h"
 #include "Data/DeviceDate.h"
 #include "Data/UserData.h"
 #include "Network/ManagerHeart.h"
@@ -133,7 +132,7 @@ TEST_F(HeartClockTest, ARestartResumesTheStoredCountdown) {
   clock()->setHeart(1);
   env.stepSeconds(100);
   clock()->saveLastTime();
-  tw::restartProcess(env);
+  env.restart();
   EXPECT_EQ(hearts(), 1);
   EXPECT_NEAR(clock()->getRemainTime(), 500, 1);
   EXPECT_TRUE(clock()->isTimerScheduled());

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Classes/support/restart.h"
 #include "Data/UserData.h"
 #include "Network/ManagerHeart.h"
 #include "Network/ManagerPlant.h"
@@ -40,7 +39,7 @@ TEST_F(TimeAwayTest, HeartsComeBackForTheTimeAway) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hearts << " hearts, " << c.away << " s away");
-    tw::restartProcess(env);
+    env.restart();
     put("USER_DATA_HEART", std::to_string(c.hearts));
     put("USER_DATA_HEARTTIME", std::to_string(c.heartTime));
     eng::Text* now = comeBackAfter(c.away);

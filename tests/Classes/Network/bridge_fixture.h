@@ -15,6 +15,7 @@
 #include "eng/host/native/native_host_backend.h"
 #include "eng/http/http_client.h"
 #include "eng/object_array.h"
+#include "eng/testkit/recorders.h"
 #include "stand_in_server.h"
 #include "support/engine_test.h"
 
@@ -53,7 +54,7 @@ class BridgeTest : public EngineTest {
     ASSERT_TRUE(server->start());
     GameServerSettings::setServerAddress(server->address());
     GameServerSettings::setPictureAddress(server->address());
-    eng::HttpClient::instance().setRecording(true);
+    eng::testkit::recordHttp();
     eng::NativeHostBackend& host = eng::HostSeam::native();
     host.registerStatic(kActivity, "activityPointer", "()Ljava/lang/Object;",
                         [this](const eng::NativeHostObject*, const eng::HostArgs&) {
@@ -77,21 +78,11 @@ class BridgeTest : public EngineTest {
     return [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; };
   }
   // The host methods called so far, by name, with their text arguments.
-  static std::vector<std::string> hostCalls() {
-    std::vector<std::string> out;
-    for (const eng::HostCallRecord& call : eng::HostSeam::native().calls()) {
-      if (call.method.name == "activityPointer") continue;
-      std::string line = call.method.name;
-      for (const eng::HostArg& arg : call.args)
-        if (const auto* text = std::get_if<std::string>(&arg)) line += " " + *text;
-      out.push_back(line);
-    }
-    return out;
-  }
+  static std::vector<std::string> hostCalls() { return eng::testkit::hostCallLines("activityPointer"); }
   // The addresses of the game's HTTP requests so far.
   static std::vector<std::string> requestsSent() {
     std::vector<std::string> out;
-    for (const eng::HttpRecord& r : eng::HttpClient::instance().records()) out.push_back(r.url);
+    for (const eng::HttpRecord& r : eng::testkit::httpRequests()) out.push_back(r.url);
     return out;
   }
   static int requestsContaining(const std::string& part) {

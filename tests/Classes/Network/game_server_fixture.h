@@ -19,6 +19,7 @@
 #include "Network/ManagerGameServer.h"
 #include "Network/ManagerGameServerDelegate.h"
 #include "eng/http/http_client.h"
+#include "eng/testkit/recorders.h"
 #include "stand_in_server.h"
 #include "support/engine_test.h"
 
@@ -123,7 +124,7 @@ class GameServerTest : public EngineTest {
     server = std::make_unique<gameserver::StandInServer>(s);
     ASSERT_TRUE(server->start());
     pointAt(server->address());
-    eng::HttpClient::instance().setRecording(true);
+    eng::testkit::recordHttp();
   }
   // The client's connections close first, so that neither server waits out their keep-alive.
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "eng/audio/recorder/audio_recorder.h"
 #include "eng/director.h"
 #include "eng/scene.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -110,7 +111,7 @@ class PuzzleBoardTest : public EngineTest {
     return n;
   }
 
-  eng::AudioRecorder& audio() { return dynamic_cast<eng::AudioRecorder&>(eng::Audio::instance()); }
+  static eng::AudioRecorder& audio() { return eng::testkit::audio(); }
 
   // The first broken invariant of the idle board, or the empty text.
   std::string invariantFault() const {

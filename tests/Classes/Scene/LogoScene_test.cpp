@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Classes/Network/game_server_fixture.h"
-#include "Classes/UI/UiTestSupport.h"
+#include "Classes/support/host_activity.h"
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
 #include "Network/GameServerSettings.h"
@@ -21,6 +21,7 @@
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
 
@@ -34,35 +35,14 @@ class LogoSceneTest : public tw::EngineTest {
  protected:
   void SetUp() override {
     env.useProjectResources();
-    tw::ui::installActivity();
-    for (const char* method : {"showUpdate", "hideAd", "showAd"})
-      eng::HostSeam::native().registerMethod(
-          JniAndroid::kActivityClass, method, "()V",
-          [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; });
-    tw::ui::addUiFrames();
-    for (const auto& [name, w, h] : logoFrames()) tw::ui::addFrame(name, w, h);
+    tw::ui::installActivity({{"showUpdate", "()V"}, {"hideAd", "()V"}, {"showAd", "()V"}});
+    eng::testkit::addArtFrames("frames-ui.txt");
+    eng::testkit::addArtFrames("frames-logo.txt");
     UserData::getInstance()->gameVersion = kVersion;
     GameServerSettings::setServerAddress(server.address());
-    eng::HttpClient::instance().setRecording(true);
+    eng::testkit::recordHttp();
   }
   void TearDown() override { eng::HttpClient::resetInstance(); }
-
-  struct Frame {
-    std::string name;
-    float w, h;
-  };
-  // The frames of resources/art/frames-logo.txt.
-  static std::vector<Frame> logoFrames() {
-    std::ifstream in(std::string(TW_SOURCE_DIR) + "/resources/art/frames-logo.txt");
-    std::vector<Frame> frames;
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      Frame f;
-      if (line[0] != '#' && fields >> f.name >> f.w >> f.h) frames.push_back(f);
-    }
-    return frames;
-  }
 
   // Starts the logo scene with the server answering body (status 200 unless given).
   LogoScene* start(const std::string& body, int status = 200) {
@@ -89,7 +69,7 @@ class LogoSceneTest : public tw::EngineTest {
   // Sprite child i of the screen: 0 the brand image, then logo 4 back, 4 front, 3 back ... 1 front.
   static eng::Sprite* sprite(LogoScene* screen, int i) { return dynamic_cast<eng::Sprite*>(screen->children().at(i)); }
   static int audioCalls(const std::string& prefix) {
-    const auto& calls = tw::ui::audio().calls();
+    const auto& calls = eng::testkit::audio().calls();
     return static_cast<int>(
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
   }
@@ -108,8 +88,8 @@ TEST_F(LogoSceneTest, TheScreenAsksForTheVersionFileOnceAndHidesTheBanner) {
   EXPECT_EQ(records[0].url, server.address() + "/ZVR/get_version.php");
   deliver();
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/ZVR/get_version.php"});
-  EXPECT_EQ(tw::ui::hostCalls("hideAd"), 1);
-  EXPECT_EQ(tw::ui::hostCalls("showAd"), 0);
+  EXPECT_EQ(eng::testkit::hostCalls("hideAd"), 1);
+  EXPECT_EQ(eng::testkit::hostCalls("showAd"), 0);
   EXPECT_EQ(audioCalls("preloadEffect " + std::string(kLogoSound)), 1);
   EXPECT_EQ(audioCalls("stopMusic"), 1);
   EXPECT_EQ(audioCalls("stopAllEffects"), 1);
@@ -252,7 +232,7 @@ TEST_F(LogoSceneTest, EitherAnswerToThePromptGoesOnAndYesOpensTheUpdatePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "yes " << c.yes << " logged in " << c.loggedIn);
     UserData::getInstance()->setisAppLogin(c.loggedIn);
-    const int pagesBefore = tw::ui::hostCalls("showUpdate");
+    const int pagesBefore = eng::testkit::hostCalls("showUpdate");
     LogoScene* screen = start("2.0.0");
     deliver();
     env.stepSeconds(3.5);
@@ -263,7 +243,7 @@ TEST_F(LogoSceneTest, EitherAnswerToThePromptGoesOnAndYesOpensTheUpdatePage) {
       popup->onOk(nullptr);
     else
       popup->onClose(nullptr);
-    EXPECT_EQ(tw::ui::hostCalls("showUpdate") - pagesBefore, c.yes ? 1 : 0);
+    EXPECT_EQ(eng::testkit::hostCalls("showUpdate") - pagesBefore, c.yes ? 1 : 0);
     EXPECT_FALSE(screen->getNeedUpdate());
     env.stepFrames(1);
     ASSERT_NE(loading(), nullptr);
@@ -279,7 +259,7 @@ TEST_F(LogoSceneTest, OtherAnswersChangeNothing) {
   env.stepFrames(1);
   EXPECT_EQ(logo(), screen);
   EXPECT_TRUE(screen->getNeedUpdate());
-  EXPECT_EQ(tw::ui::hostCalls("showUpdate"), 0);
+  EXPECT_EQ(eng::testkit::hostCalls("showUpdate"), 0);
 }
 
 TEST_F(LogoSceneTest, ALoggedInPlayerGoesOnToTheMap) {

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/UI/UiTestSupport.h"
+#include "Classes/support/host_activity.h"
 #include "UI/BaseLayer.h"
 #include "UI/GameLayer.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/menu.h"
 #include "eng/scene.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -32,14 +33,14 @@ TEST_F(BaseSceneTest, EachReleaseOfTheBackKeyAsksForTheExitPromptOnce) {
   env.runScene(sceneWithRoot());
   env.keyPressed(eng::KeyCode::Back);
   env.keyPressed(eng::KeyCode::Back);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 0);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 0);
   env.keyReleased(eng::KeyCode::Back);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 1);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 1);
   env.keyReleased(eng::KeyCode::Back);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 2);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 2);
   env.keyReleased(eng::KeyCode::Menu);
   env.keyReleased(eng::KeyCode::Enter);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 2);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 2);
 }
 
 TEST_F(BaseSceneTest, TheBackKeyWorksOnEverySceneThatReplacesAnother) {
@@ -47,20 +48,20 @@ TEST_F(BaseSceneTest, TheBackKeyWorksOnEverySceneThatReplacesAnother) {
   eng::Director::instance().replaceScene(sceneWithRoot());
   env.stepFrames(1);
   env.keyReleased(eng::KeyCode::Back);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 1);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 1);
 }
 
 TEST_F(BaseSceneTest, ASceneWithoutABaseSceneRootIgnoresTheBackKey) {
   env.runScene(eng::Scene::create());
   env.keyReleased(eng::KeyCode::Back);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 0);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 0);
 }
 
 TEST_F(BaseSceneTest, AHostWithoutTheExitPromptIsNotCalled) {
   eng::HostSeam::native().clear();
   env.runScene(sceneWithRoot());
   env.keyReleased(eng::KeyCode::Back);
-  EXPECT_EQ(tw::ui::hostCalls("ShowExit"), 0);
+  EXPECT_EQ(eng::testkit::hostCalls("ShowExit"), 0);
 }
 
 TEST_F(BaseSceneTest, InitialisingARootLeavesTheRunningSceneWithoutListeners) {

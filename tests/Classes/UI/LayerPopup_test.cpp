@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/UiTestSupport.h"
 #include "UI/MyMenuItemSprite.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/menu.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -28,7 +28,7 @@ class Recorder : public LayerPopupDelegate {
 class LayerPopupTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    tw::ui::addFrame("button.png", 100, 50);
+    eng::testkit::addFrame("button.png", 100, 50);
     scene = eng::Scene::create();
     screen = eng::Layer::create();
     scene->addChild(screen);

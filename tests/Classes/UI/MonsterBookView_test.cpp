@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Classes/UI/UiTables.h"
-#include "Classes/UI/UiTestSupport.h"
 #include "Data/UserData.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
 
@@ -17,10 +17,10 @@ class MonsterBookViewTest : public tw::EngineTest {
   void SetUp() override {
     tw::ui::writeStrings(env, {{82, "Kills: %d"}});
     tw::ui::writeMonsters(env);
-    tw::ui::addUiFrames();
-    tw::ui::addFrame("mon_10_001.png", 200, 300);
-    tw::ui::addFrame("mon_43_001.png", 90, 80);
-    tw::ui::addFrame("mon_7_001.png", 90, 80);
+    eng::testkit::addArtFrames("frames-ui.txt");
+    eng::testkit::addFrame("mon_10_001.png", 200, 300);
+    eng::testkit::addFrame("mon_43_001.png", 90, 80);
+    eng::testkit::addFrame("mon_7_001.png", 90, 80);
     cell = MonsterBookView::create();
     ASSERT_NE(cell, nullptr);
     eng::Scene* scene = eng::Scene::create();

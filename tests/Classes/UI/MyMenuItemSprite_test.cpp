@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/UI/UiTestSupport.h"
 #include "Network/ManagerHeart.h"
 #include "UI/HeartMenuItemSprite.h"
 #include "UI/MailMenuItemSprite.h"
@@ -10,12 +9,13 @@
 #include "eng/actions/actions.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
 
 eng::Sprite* image(float w, float h) {
-  tw::ui::addFrame("item.png", w, h);
+  eng::testkit::addFrame("item.png", w, h);
   return eng::Sprite::createWithSpriteFrameName("item.png");
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Classes/UI/UiTables.h"
-#include "Classes/UI/UiTestSupport.h"
 #include "Popup/DataRanking.h"
 #include "UI/ChallengeRankView.h"
 #include "UI/LayerViewDelegate.h"
@@ -12,6 +11,7 @@
 #include "UI/TutorialTextView.h"
 #include "eng/bitmap_label.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "eng/text.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
@@ -28,7 +28,7 @@ class TutorialTextViewTest : public tw::EngineTest {
  protected:
   void SetUp() override {
     tw::ui::writeStrings(env, {{0, "Swap two pieces."}});
-    tw::ui::addUiFrames();
+    eng::testkit::addArtFrames("frames-ui.txt");
   }
 };
 
@@ -86,7 +86,7 @@ class ChallengeRankViewTest : public tw::EngineTest {
  protected:
   void SetUp() override {
     env.writeResource("fonts/font_ui_007.fnt", kRankDigits);
-    tw::ui::addUiFrames();
+    eng::testkit::addArtFrames("frames-ui.txt");
     row = ChallengeRankView::create();
     ASSERT_NE(row, nullptr);
     ASSERT_NE(row->getRankLabel(), nullptr);

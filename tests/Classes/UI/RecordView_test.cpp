@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "Classes/UI/UiTables.h"
-#include "Classes/UI/UiTestSupport.h"
 #include "Data/UserData.h"
 #include "UI/ScrollBar.h"
 #include "UI/SpriteToggle.h"
 #include "eng/nine_slice_sprite.h"
 #include "eng/scene.h"
+#include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
 
@@ -19,7 +19,7 @@ class RecordViewTest : public tw::EngineTest {
   void SetUp() override {
     env.useProjectResources();
     tw::ui::writeStrings(env, {{155, "No record yet"}});
-    tw::ui::addUiFrames();
+    eng::testkit::addArtFrames("frames-ui.txt");
     view = RecordView::create();
     ASSERT_NE(view, nullptr);
     eng::Scene* scene = eng::Scene::create();
@@ -65,7 +65,8 @@ TEST_F(RecordViewTest, AFirstGameWithoutARecordShowsTheTextAndAZeroScore) {
   env.tap(centreOf(view->getSecondTab()));
   EXPECT_TRUE(view->getGameScoreLabel()->isVisible());
   EXPECT_FALSE(view->getBestScoreLabel()->isVisible());
-  EXPECT_EQ(tw::ui::audio().calls(), (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
+  EXPECT_EQ(eng::testkit::audio().calls(),
+            (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
 }
 
 TEST_F(RecordViewTest, TheSelectedTabIsTheUntoggledDisabledOne) {
@@ -75,7 +76,7 @@ TEST_F(RecordViewTest, TheSelectedTabIsTheUntoggledDisabledOne) {
   EXPECT_FALSE(view->getFirstTab()->getIsEnabled());
   EXPECT_TRUE(view->getSecondTab()->getIsToggled());
   env.tap(centreOf(view->getFirstTab()));  // disabled: nothing
-  EXPECT_TRUE(tw::ui::audio().calls().empty());
+  EXPECT_TRUE(eng::testkit::audio().calls().empty());
   env.tap(centreOf(view->getSecondTab()));
   EXPECT_EQ(view->getGameScoreLabel()->text(), "5,000");
   EXPECT_TRUE(view->getFirstTab()->getIsToggled());
@@ -86,7 +87,7 @@ TEST_F(RecordViewTest, TheSelectedTabIsTheUntoggledDisabledOne) {
   EXPECT_TRUE(view->getBestScoreLabel()->isVisible());
   EXPECT_FALSE(view->getGameScoreLabel()->isVisible());
   EXPECT_FALSE(view->getFirstTab()->getIsToggled());
-  EXPECT_EQ(tw::ui::audio().calls().size(), 1u);
+  EXPECT_EQ(eng::testkit::audio().calls().size(), 1u);
 }
 
 TEST_F(RecordViewTest, TheRankingTableHasNoCellsAndItsBarStaysAtTheStart) {
@@ -123,7 +124,7 @@ class RecordViewWithoutBarImageTest : public tw::EngineTest {};
 
 TEST_F(RecordViewWithoutBarImageTest, AViewWhoseBarCannotBeMadeWorksWithoutIt) {
   tw::ui::writeStrings(env, {{155, "No record yet"}});
-  tw::ui::addUiFrames();
+  eng::testkit::addArtFrames("frames-ui.txt");
   RecordView* view = RecordView::create();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->getScrollBar(), nullptr);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/UI/UiTestSupport.h"
 #include "eng/layer.h"
 #include "eng/nine_slice_sprite.h"
 #include "eng/scene.h"
+#include "eng/testkit/recorders.h"
 #include "eng/widgets/scroll_view.h"
 #include "support/engine_test.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/UiTestSupport.h"
 #include "Data/UserData.h"
 #include "UI/MyMenuItemSprite.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -29,8 +29,8 @@ std::string frameOf(eng::Node* image) { return static_cast<eng::Sprite*>(image)-
 class SlidePopupTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    for (int n : {1, 2, 4, 5}) tw::ui::addFrame("tab_00" + std::to_string(n) + ".png", 60, 120);
-    tw::ui::addFrame("tab_003.png", 450, 300);
+    for (int n : {1, 2, 4, 5}) eng::testkit::addFrame("tab_00" + std::to_string(n) + ".png", 60, 120);
+    eng::testkit::addFrame("tab_003.png", 450, 300);
     panel = SlidePopup::create();
     panel->setImgPath("tab_%03d.png");
     panel->setDirection(0);
@@ -66,7 +66,8 @@ TEST_F(SlidePopupTest, ATapSlidesThePanelInThenTellsTheListenerAndASecondTapReve
   tapTab();
   EXPECT_TRUE(panel->getShow());
   EXPECT_EQ(tabFrames(), (std::vector<std::string>{"tab_004.png", "tab_005.png", "tab_004.png"}));
-  EXPECT_EQ(tw::ui::audio().calls(), (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
+  EXPECT_EQ(eng::testkit::audio().calls(),
+            (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> 1"}));
   env.stepSeconds(0.3);
   EXPECT_EQ(panel->position(), eng::Vec2(0, 200));
   tapTab();
@@ -84,7 +85,7 @@ TEST_F(SlidePopupTest, ClosingFromTheCodeTellsNobodyAndPlaysNothing) {
   env.stepSeconds(0.3);
   EXPECT_EQ(panel->positionX(), -390);
   EXPECT_TRUE(listener.calls.empty());
-  EXPECT_TRUE(tw::ui::audio().calls().empty());
+  EXPECT_TRUE(eng::testkit::audio().calls().empty());
 }
 
 TEST_F(SlidePopupTest, ANewSlideReplacesTheRunningOneSoThePanelEndsAtItsTarget) {
@@ -109,7 +110,7 @@ TEST_F(SlidePopupTest, ADisabledTabIgnoresTapsAndEffectsOffMeansNoSound) {
   UserData::getInstance()->setisSettingSoundEffect(false);
   tapTab();
   EXPECT_TRUE(panel->getShow());
-  EXPECT_TRUE(tw::ui::audio().calls().empty());
+  EXPECT_TRUE(eng::testkit::audio().calls().empty());
 }
 
 TEST_F(SlidePopupTest, TheRightEdgePanelKeepsItsTabAtItsOwnEdge) {

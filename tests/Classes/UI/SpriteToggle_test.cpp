@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/UI/UiTestSupport.h"
 #include "eng/actions/actions.h"
 #include "eng/director.h"
 #include "eng/event_dispatcher.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -17,8 +17,8 @@ namespace {
 class SpriteToggleTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    tw::ui::addFrame("off.png", 100, 50);
-    tw::ui::addFrame("on.png", 120, 70);
+    eng::testkit::addFrame("off.png", 100, 50);
+    eng::testkit::addFrame("on.png", 120, 70);
     scene = eng::Scene::create();
     eng::Layer* screen = eng::Layer::create();
     scene->addChild(screen);
@@ -135,8 +135,8 @@ TEST_F(SpriteToggleImageTest, OnWithoutAnOverlayShowsNothing) {
 }
 
 TEST_F(SpriteToggleImageTest, TheOverlayCoversTheBaseImageFromItsLowerLeftCorner) {
-  tw::ui::addFrame("off.png", 100, 50);
-  tw::ui::addFrame("on.png", 100, 50);
+  eng::testkit::addFrame("off.png", 100, 50);
+  eng::testkit::addFrame("on.png", 100, 50);
   SpriteToggle* t = SpriteToggle::create();
   t->setImage("off.png", "on.png");
   EXPECT_EQ(t->frameName(), "off.png");

@@ -10,7 +10,6 @@
 
 #include "Classes/UI/UiSheet.h"
 #include "Classes/UI/UiTables.h"
-#include "Classes/UI/UiTestSupport.h"
 #include "Data/UserData.h"
 #include "Shader/Shader.h"
 #include "UI/RecordView.h"
@@ -23,6 +22,7 @@
 #include "eng/reset_hooks.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "eng/texture_cache.h"
 #include "support/engine_test.h"
 
@@ -142,15 +142,15 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
   tw::ui::writeStrings(env, {{155, "No record yet"}, {34, "Use the repair item?"}});
   const Color4B panel{230, 200, 150, 255}, yes{60, 170, 60, 255}, no{200, 60, 60, 255}, box1{40, 60, 140, 255},
       box2{80, 110, 200, 255}, box3{20, 30, 70, 255}, tab1{240, 170, 40, 255}, tab4{250, 230, 120, 255};
-  tw::ui::loadSheet(env, "ui_test",
-                    tw::ui::uiSheetFrames({{"ui_shop_box_pop_001.png", panel},
-                                           {"ui_button_yes_001.png", yes},
-                                           {"ui_button_no_001.png", no},
-                                           {"ui_record_box_001.png", box1},
-                                           {"ui_record_box_002.png", box2},
-                                           {"ui_record_box_003.png", box3},
-                                           {"ui_button_record_001.png", tab1},
-                                           {"ui_button_record_004.png", tab4}}));
+  eng::testkit::loadDrawnSheet(env, "ui_test",
+                               tw::ui::uiSheetFrames({{"ui_shop_box_pop_001.png", panel},
+                                                      {"ui_button_yes_001.png", yes},
+                                                      {"ui_button_no_001.png", no},
+                                                      {"ui_record_box_001.png", box1},
+                                                      {"ui_record_box_002.png", box2},
+                                                      {"ui_record_box_003.png", box3},
+                                                      {"ui_button_record_001.png", tab1},
+                                                      {"ui_button_record_004.png", tab4}}));
   UserData::getInstance()->setStageScore(11, 1234567);
 
   eng::Scene* scene = eng::Scene::create();

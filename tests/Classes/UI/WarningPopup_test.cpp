@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/UiTestSupport.h"
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
 #include "UI/MyMenuItemSprite.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
 
@@ -38,7 +38,7 @@ class WarningPopupTest : public tw::EngineTest {
  protected:
   void SetUp() override {
     env.useProjectResources();
-    tw::ui::addUiFrames();
+    eng::testkit::addArtFrames("frames-ui.txt");
     dialog = WarningPopup::create();
     ASSERT_NE(dialog, nullptr);
     listener.expected = dialog;
@@ -109,7 +109,7 @@ TEST_F(WarningPopupTest, EachButtonHidesTheDialogBeforeItsAnswerReachesTheListen
   };
   for (Case c : {Case{false, 0, "action 0"}, Case{true, 1, "action 1"}, Case{true, 2, "action 0"}}) {
     listener.calls.clear();
-    tw::ui::audio().clear();
+    eng::testkit::audio().clear();
     dialog->setOkButton(c.yesNo);
     dialog->setShow(true, true);
     env.stepSeconds(0.4);
@@ -117,8 +117,9 @@ TEST_F(WarningPopupTest, EachButtonHidesTheDialogBeforeItsAnswerReachesTheListen
     env.tap(centreOf(buttons[c.button]));
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"show", "hide", c.answer})) << c.button;
     EXPECT_FALSE(dialog->isShown());
-    EXPECT_EQ(tw::ui::audio().calls(), (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> " +
-                                                                 std::to_string(c.button + 1)}));
+    EXPECT_EQ(eng::testkit::audio().calls(),
+              (std::vector<std::string>{"playEffect Sound/game_se_button_001.mp3 loop=0 -> " +
+                                        std::to_string(c.button + 1)}));
     env.stepSeconds(0.3);
     EXPECT_FALSE(dialog->isVisible()) << c.button;
   }
@@ -130,7 +131,7 @@ TEST_F(WarningPopupTest, WithEffectsOffAButtonClosesWithoutASound) {
   env.stepSeconds(0.4);
   env.tap(centreOf(dialog->getCloseButton()));
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"show", "hide", "action 0"}));
-  EXPECT_TRUE(tw::ui::audio().calls().empty());
+  EXPECT_TRUE(eng::testkit::audio().calls().empty());
 }
 
 TEST_F(WarningPopupTest, ExtraHeightGrowsTheBoxAboutItsCentreAndLowersTheAnswerButtons) {
