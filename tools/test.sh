@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/format.sh --check
-jobs=$(nproc)
+jobs=${TW_JOBS:-$(nproc)}
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BENCH=ON -DTW_WERROR=ON
 cmake --build build/test -j "$jobs"
 for extra in tools/test.d/*.sh; do

@@ -18,7 +18,7 @@ runs=(
   "tests/desktop/desktop_tests  StandInHostTest.*:BridgeRoundTripTest.*"
 )
 
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+jobs=${TW_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=OFF -DTW_TSAN=ON -DTW_BENCH=OFF
 targets=()
 for run in "${runs[@]}"; do
