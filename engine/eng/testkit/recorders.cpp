@@ -21,8 +21,8 @@ AudioRecorder& audio() { return dynamic_cast<AudioRecorder&>(Audio::instance());
 
 int audioCalls(const std::string& text) {
   const std::vector<std::string>& calls = audio().calls();
-  return static_cast<int>(
-      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; }));
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                        [&](const std::string& c) { return c.find(text) != std::string::npos; }));
 }
 
 namespace {
@@ -34,7 +34,9 @@ void installHostObject(const std::string& className, const std::string& pointerM
   auto object = std::make_shared<NativeHostObject>(className);
   NativeHostBackend& host = HostSeam::native();
   host.registerStatic(className, pointerMethod, "()Ljava/lang/Object;",
-                      [object](const NativeHostObject*, const HostArgs&) { return NativeHostValue{std::nullopt, object}; });
+                      [object](const NativeHostObject*, const HostArgs&) {
+                        return NativeHostValue{std::nullopt, object};
+                      });
   for (const auto& [name, signature] : voidMethods) host.registerMethod(className, name, signature, nothing);
 }
 
@@ -172,10 +174,11 @@ void loadDrawnSheet(const TestEnvironment& env, const std::string& sheet, const 
     entries += plistEntry(frames[i], x, y);
   }
   env.writeResource(sheet + ".png", *encodePng(image));
-  env.writeResource(sheet + ".plist",
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n" +
-                        entries + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
-                        "<key>textureFileName</key><string>" + sheet + ".png</string></dict></dict></plist>\n");
+  env.writeResource(
+      sheet + ".plist",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n" + entries +
+          "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
+          "<key>textureFileName</key><string>" + sheet + ".png</string></dict></dict></plist>\n");
   SpriteFrameCache::instance().addSpriteFramesWithFile(sheet + ".plist");
 }
 

@@ -52,4 +52,35 @@ TEST(TableFormatTest, OneIntegerConversionIsFilledAndAnythingElseIsShownAsItStan
     EXPECT_EQ(TableFormat::withInt(c.format, c.value), c.text) << c.format;
 }
 
+TEST(TableFormatTest, TypedValuesFillTheirConversionsInOrderAndAnythingElseStaysAsWritten) {
+  using Args = std::initializer_list<TableFormat::Arg>;
+  struct Case {
+    const char* format;
+    Args args;
+    const char* text;
+  };
+  const std::string name = "Ann";
+  const Case cases[] = {
+      // The mission message: an integer and three texts.
+      {"Stage %d: %s, %s and %s", {40LL, std::string("a"), std::string("b"), std::string("c")}, "Stage 40: a, b and c"},
+      {"%s stage %d", {std::string("Gate"), 3LL}, "Gate stage 3"},
+      {"Buy %s for %s?", {std::string("5,000"), std::string("$1")}, "Buy 5,000 for $1?"},
+      {"[%5s|%-5s|%.2s]", {name, name, name}, "[  Ann|Ann  |An]"},
+      {"%03d%%", {7LL}, "007%"},
+      // A value of the other type is used up and its conversion stays: a text is never read as a number.
+      {"%d stage %s", {std::string("x"), 5LL}, "%d stage %s"},
+      {"%s then %d", {1LL, 2LL}, "%s then 2"},
+      // No value left, other conversions, flags %s does not take, widths past 999 and a dangling '%'.
+      {"%d and %d", {1LL}, "1 and %d"},
+      {"%s", {}, "%s"},
+      {"%n %x %f %p %d", {9LL}, "%n %x %f %p 9"},
+      {"%+s %ls %lld", {4LL}, "%+s %ls 4"},
+      {"%9999d %1000s", {1LL, name}, "%9999d %1000s"},
+      {"ends with %", {1LL}, "ends with %"},
+      {"ends with %-5", {1LL}, "ends with %-5"},
+      {"", {1LL}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TableFormat::with(c.format, c.args), c.text) << c.format;
+}
+
 }  // namespace
