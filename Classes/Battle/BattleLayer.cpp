@@ -36,15 +36,8 @@ T* itemAt(const eng::ObjectArray* list, std::size_t i) {
 
 BattleLayer* BattleLayer::sharedBattleLayer() {
   if (!s_battleLayer) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      // The pointer holds no reference: the kit only forgets it.
-      eng::registerResetHook([] {
-        s_battleLayer = nullptr;
-        hookRegistered = false;
-      });
-    }
+    // The pointer holds no reference: the kit only forgets it.
+    eng::forgetAtReset(s_battleLayer);
     auto* layer = new BattleLayer();
     s_battleLayer = layer;
     layer->init();

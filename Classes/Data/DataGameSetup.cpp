@@ -29,11 +29,7 @@ constexpr int kInfinityRowMaxCount = 10000;
 DataGameSetup* DataGameSetup::sharedDataGameSetup() {
   if (!s_sharedDataGameSetup) {
     s_sharedDataGameSetup = new DataGameSetup();
-    eng::registerResetHook([] {
-      DataGameSetup* setup = s_sharedDataGameSetup;
-      s_sharedDataGameSetup = nullptr;
-      if (setup) setup->release();
-    });
+    eng::releaseAtReset(s_sharedDataGameSetup);
     s_sharedDataGameSetup->init();
   }
   return s_sharedDataGameSetup;

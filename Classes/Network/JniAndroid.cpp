@@ -61,10 +61,9 @@ JniAndroid* JniAndroid::m_JniAndroid = nullptr;
 JniAndroid* JniAndroid::sharedJniAndroid() {
   if (!m_JniAndroid) {
     m_JniAndroid = new JniAndroid();
-    eng::registerResetHook([] {
-      JniAndroid* bridge = m_JniAndroid;
-      m_JniAndroid = nullptr;
-      if (bridge) bridge->release();
+    // The bridge is an Object only privately, so it releases itself here.
+    eng::registerResetHookOnce(&m_JniAndroid, [] {
+      if (JniAndroid* bridge = std::exchange(m_JniAndroid, nullptr)) bridge->release();
     });
     installEntryPoints();
   }

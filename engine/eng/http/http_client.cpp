@@ -20,17 +20,12 @@ constexpr double kDefaultTimeout = 30.0;
 HttpClient* g_client = nullptr;
 double g_connectTimeout = kDefaultConnectTimeout;
 double g_timeout = kDefaultTimeout;
-bool g_hookRegistered = false;
-
 // The shared client and the time-out settings are torn down together between tests.
 void ensureResetHook() {
-  if (g_hookRegistered) return;
-  g_hookRegistered = true;
-  registerResetHook([] {
+  registerResetHookOnce(&g_client, [] {
     HttpClient::resetInstance();
     g_connectTimeout = kDefaultConnectTimeout;
     g_timeout = kDefaultTimeout;
-    g_hookRegistered = false;
   });
 }
 
