@@ -13,6 +13,7 @@
 #include "Battle/WallObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "Data/TableLookup.h"
 #include "Data/UserData.h"
 #include "eng/log.h"
@@ -25,8 +26,6 @@ BattleLayer* s_battleLayer = nullptr;
 constexpr int kBackgroundZ = -849;
 // Stages per background.
 constexpr int kStagesPerBackground = 20;
-
-bool hasFences(int missionType) { return missionType != 3 && missionType != 6 && missionType != 10; }
 
 template <class T>
 T* itemAt(const eng::ObjectArray* list, std::size_t i) {
@@ -114,7 +113,7 @@ void BattleLayer::initData() {
   setObjs();
   addObjs();
   createEnemyBefore();
-  if (hasFences(missionType))
+  if (MissionType::hasFences(missionType))
     for (int lane = 0; lane < kLanes; ++lane) createWall(UserData::getInstance()->getWallLevel(lane), lane);
   setAchiveScore();
 }
@@ -142,7 +141,7 @@ void BattleLayer::setChallengeInfo() {
 void BattleLayer::takeSpawnRows(eng::ObjectArray* rows) {
   spawnRows = rows;
   const auto* first = static_cast<const DataStage*>(spawnRows->first());
-  missionType = first ? first->missionType : 0;
+  missionType = first ? first->missionType : MissionType::kNone;
   turnLimit = first ? first->turnLimit : 0;
   timeLimit = first ? first->timeLimit : 0;
   rowCount = static_cast<int>(spawnRows->count());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "Data/TableLookup.h"
 #include "Data/UserData.h"
 #include "eng/file_utils.h"
@@ -227,7 +228,7 @@ void DataGameSetup::setInfinityInfo() {
       row->stage = 0;
       row->monsterNo = slot->monster;
       row->spawnTurn = turn;
-      row->missionType = 1;
+      row->missionType = MissionType::kKillAll;
       row->isBoss = false;
       row->timeLimit = 0;
       row->turnLimit = 0;
