@@ -215,9 +215,8 @@ void StandInHost::registerMethods() {
       const bool confirmed = settings_.exitConfirmed;
       answer([confirmed] {
         eng::log("stand-in host: exit %s", confirmed ? "confirmed" : "declined");
-        // The game ends on its own thread, at its next frame.
-        eng::Director* director = eng::Director::current();
-        if (confirmed && director) director->mainQueue().post([] { eng::Director::instance().end(); });
+        // The game ends on its own thread, at its next frame (dropped when it has ended already).
+        if (confirmed) eng::postToMainThread([] { eng::Director::instance().end(); });
       });
       return NativeHostValue{};
     });

@@ -24,7 +24,8 @@ struct TextureCache::AsyncJob {
   bool cached = false;  // already in the cache at request time: nothing to read
   AsyncCallback callback;
   std::uint64_t generation = 0;
-  MainQueue* queue = nullptr;
+  // The queue of the director the load was asked under; a result after it closed is dropped.
+  std::shared_ptr<MainQueue> queue;
   // Filled by the loader thread.
   bool ok = false;
   std::string why;
@@ -111,7 +112,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
   job->cached = textures_.count(job->key) > 0;
   job->callback = std::move(callback);
   job->generation = g_generation;
-  job->queue = &Director::instance().mainQueue();
+  job->queue = Director::instance().sharedMainQueue();
   job->decode = textureUploader() != nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);

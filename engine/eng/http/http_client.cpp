@@ -89,7 +89,7 @@ void HttpClient::send(HttpRequest* request) {
   if (recording_)
     records_.push_back({request->method(), request->url(), request->headers(), request->body(), request->tag()});
   std::vector<std::string> leftOut;
-  Job job{nextId_++, {}, &Director::instance().mainQueue()};
+  Job job{nextId_++, {}, Director::instance().sharedMainQueue()};
   job.wire.method = request->method();
   job.wire.url = request->url();
   job.wire.headerLines = wireHeaderLines(request->headers(), &leftOut);

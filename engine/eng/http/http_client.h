@@ -34,8 +34,9 @@ struct HttpRecord {
 // Every request sent gets exactly one reply, handed to its call-back on the main thread in the
 // frame's main-queue phase, unless the client shuts down first: shutdown() stops the transfers,
 // drops every reply not yet handed over and no call-back runs after it. Replies are posted to the
-// director's main queue, so the director must outlive the client (the test kit's reset shuts the
-// client down before it resets the director).
+// main queue of the director the request was sent under; a worker holds a share of that queue, so
+// a reply that finishes after the director is gone is dropped with a log line (the game's end and
+// the test kit's reset shut the client down before they reset the director).
 class HttpClient {
  public:
   // Worker threads in the pool.
@@ -87,7 +88,8 @@ class HttpClient {
   struct Job {
     std::uint64_t id = 0;
     HttpWire wire;
-    MainQueue* queue = nullptr;
+    // The queue of the director the request was sent under; a reply after it closed is dropped.
+    std::shared_ptr<MainQueue> queue;
   };
   void startWorkers();
   void work(std::size_t index);
