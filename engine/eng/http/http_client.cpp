@@ -20,6 +20,7 @@ constexpr double kDefaultTimeout = 30.0;
 HttpClient* g_client = nullptr;
 double g_connectTimeout = kDefaultConnectTimeout;
 double g_timeout = kDefaultTimeout;
+std::size_t g_maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
 bool g_hookRegistered = false;
 
 // The shared client and the time-out settings are torn down together between tests.
@@ -30,6 +31,7 @@ void ensureResetHook() {
     HttpClient::resetInstance();
     g_connectTimeout = kDefaultConnectTimeout;
     g_timeout = kDefaultTimeout;
+    g_maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
     g_hookRegistered = false;
   });
 }
@@ -69,6 +71,13 @@ void HttpClient::setTimeout(double seconds) {
 
 double HttpClient::timeout() { return g_timeout; }
 
+void HttpClient::setMaxReplyBytes(std::size_t bytes) {
+  ensureResetHook();
+  g_maxReplyBytes = bytes;
+}
+
+std::size_t HttpClient::maxReplyBytes() { return g_maxReplyBytes; }
+
 HttpClient::HttpClient()
     : link_(std::make_shared<Link>(Link{this})),
       busy_(0),
@@ -96,6 +105,7 @@ void HttpClient::send(HttpRequest* request) {
   if (request->method() == HttpMethod::Post) job.wire.body = request->body();
   job.wire.connectTimeoutMs = milliseconds(g_connectTimeout);
   job.wire.totalTimeoutMs = milliseconds(g_timeout);
+  job.wire.maxReplyBytes = g_maxReplyBytes;
   for (const std::string& line : leftOut) log("HttpClient: header line \"%s\" not sent (no colon)", line.c_str());
 
   waiting_.emplace(job.id, Ptr<HttpRequest>(request));

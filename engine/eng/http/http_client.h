@@ -53,6 +53,12 @@ class HttpClient {
   // Limit for a whole transfer including redirects, in seconds (30 by default; 0: none).
   static void setTimeout(double seconds);
   static double timeout();
+  // Largest reply body taken, in bytes (16 MiB by default; 0: no limit); a bigger reply fails its
+  // transfer ("the reply is larger than the limit ...") and is never held whole. Applies to
+  // requests sent later.
+  static constexpr std::size_t kDefaultMaxReplyBytes = 16u << 20;
+  static void setMaxReplyBytes(std::size_t bytes);
+  static std::size_t maxReplyBytes();
 
   // A client of its own (tests); the workers start with the first request.
   HttpClient();
