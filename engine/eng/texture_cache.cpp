@@ -1,7 +1,5 @@
 #include "eng/texture_cache.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "eng/director.h"
@@ -139,9 +137,7 @@ void TextureCache::loaderLoop() {
     busy_ = true;
     lock.unlock();
     if (!job->cached && !job->key.empty()) {
-      std::ifstream in(job->key, std::ios::binary);
-      if (in) {
-        job->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (FileUtils::readRegularFile(job->key, job->bytes)) {
         job->ok = readImageInfo(job->bytes, &job->info, &job->why);
         if (!job->ok) job->why = "cannot load image \"" + job->path + "\": " + job->why;
         // A damaged body is logged here by the decoder; the texture then keeps no pixels, as
