@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -120,8 +121,16 @@ bool DataGameSetup::loadTable(const char* path, const char* loader, Json::Value&
   }
   Json::Reader reader;
   Json::Value parsed;
-  if (!reader.parse(text->data(), text->data() + text->size(), parsed, false)) {
-    std::string why = reader.getFormattedErrorMessages();
+  bool ok = false;
+  std::string why;
+  try {
+    ok = reader.parse(text->data(), text->data() + text->size(), parsed, false);
+    if (!ok) why = reader.getFormattedErrorMessages();
+  } catch (const std::exception& e) {
+    // The reader throws on nesting past its depth limit.
+    why = e.what();
+  }
+  if (!ok) {
     std::replace(why.begin(), why.end(), '\n', ' ');
     eng::log("DataGameSetup::%s %s is not valid JSON: %s", loader, path, why.c_str());
     return false;
