@@ -295,10 +295,14 @@ void GameScene::readyRocket(int lane) {
   if (lastEffectId != 0) eng::Audio::instance().stopEffect(lastEffectId);
 }
 
-void GameScene::fireRocket(int lane) {
+void GameScene::shakeScene() {
   runAction(eng::Repeat::create(
       eng::Sequence::create(eng::MoveBy::create(0.05f, eng::Vec2(3, 0)), eng::MoveBy::create(0.05f, eng::Vec2(-3, 0))),
       12));
+}
+
+void GameScene::fireRocket(int lane) {
+  shakeScene();
   const eng::Size visible = eng::Director::instance().visibleSize();
   const float x = BattleLayer::laneX(lane);
   const float height = visible.height - kFenceY;
