@@ -13,6 +13,7 @@
 #include "eng/file_utils.h"
 #include "eng/host/host_seam.h"
 #include "eng/log.h"
+#include "eng/main_queue.h"
 #include "eng/ptr.h"
 #include "eng/reset_hooks.h"
 
@@ -42,16 +43,10 @@ eng::Text* ownedText(const eng::HostResult& result) {
   return new eng::Text(result.text.value_or(std::string()));
 }
 
-// Work from the host's thread waits for the main thread's next queue phase. Only the director's
-// thread-safe queue is touched here; with no director (the game has ended) the answer is dropped.
-void onMainThread(std::function<void()> work) {
-  eng::Director* director = eng::Director::current();
-  if (!director) {
-    eng::log("JniAndroid: a host answer came after the game ended; dropped");
-    return;
-  }
-  director->mainQueue().post(std::move(work));
-}
+// Work from the host's thread waits for the main thread's next queue phase. The director itself is
+// never touched here (the main thread may be destroying it); after the game ended the answer is
+// dropped with a log line.
+void onMainThread(std::function<void()> work) { eng::postToMainThread(std::move(work)); }
 
 }  // namespace
 
@@ -60,10 +55,9 @@ JniAndroid* JniAndroid::m_JniAndroid = nullptr;
 JniAndroid* JniAndroid::sharedJniAndroid() {
   if (!m_JniAndroid) {
     m_JniAndroid = new JniAndroid();
-    eng::registerResetHook([] {
-      JniAndroid* bridge = m_JniAndroid;
-      m_JniAndroid = nullptr;
-      if (bridge) bridge->release();
+    // The bridge is an Object only privately, so it releases itself here.
+    eng::registerResetHookOnce(&m_JniAndroid, [] {
+      if (JniAndroid* bridge = std::exchange(m_JniAndroid, nullptr)) bridge->release();
     });
     installEntryPoints();
   }
