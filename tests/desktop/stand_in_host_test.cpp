@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/support/local_server.h"
 #include "Network/JniEntryPoints.h"
 #include "eng/director.h"
 #include "eng/host/host_seam.h"
-#include "local_server.h"
 #include "support/engine_test.h"
 
 namespace {
