@@ -84,7 +84,8 @@ class JniAndroid : private eng::Object {
   // A purchase went through: the purchase report (unless "fullkey0"), then [productId, orderId]
   // handed to the pending listener one frame interval later.
   void reciveBuyItem(eng::Text* productId, eng::Text* orderId);
-  // The log-in answered: user id (memory), logged-in flag (stored), profile picture request.
+  // The log-in answered: user id (memory), logged-in flag (stored), profile picture request. An
+  // empty id (the host's null) logs nobody in; the picture of an id is asked for once a run.
   void setUserId(const std::string& userId);
   // The backup upload ended; "0" is success. Told to the map scene, when one is up.
   void reciveBackupSuccess(const std::string& result);
@@ -140,6 +141,8 @@ class JniAndroid : private eng::Object {
   eng::Object* target_;
   Selector selector_;
   eng::Object* result_;
+  // The user id whose profile picture was asked for in this run.
+  std::string pictureUserId_;
 
   static JniAndroid* m_JniAndroid;
 };
