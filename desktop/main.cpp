@@ -42,7 +42,8 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 std::string writableFolder() {
-  if (const char* dir = std::getenv("TUMBLEWARD_WRITABLE")) return dir;
+  // Set to the empty text is as unset: the working folder is no place for the player's data.
+  if (const char* dir = std::getenv("TUMBLEWARD_WRITABLE"); dir && *dir) return dir;
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/tumbleward/";
   if (const char* home = std::getenv("HOME")) return std::string(home) + "/.local/share/tumbleward/";
   return (std::filesystem::current_path() / "tumbleward-data/").string();

@@ -2,6 +2,7 @@
 // reports and the picture service, over HTTP; every request it receives is recorded.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,8 @@ class StandInServer {
   static constexpr const char* kBackupUploadPath = "/ZVR/player_backup.php";
   static constexpr const char* kBackupDownloadPrefix = "/ZVR/UserBackupData/";
   static constexpr const char* kPurchasePath = "/ZVR/inapp_info.php";
+  // Largest body taken, of any kind (form, multipart or raw).
+  static constexpr std::size_t kPayloadLimit = 16 * 1024 * 1024;
 
   // Opens the record and the backup folder; throws std::runtime_error when either cannot be opened.
   explicit StandInServer(ServerSettings settings);
