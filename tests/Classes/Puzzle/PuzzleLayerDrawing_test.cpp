@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "Classes/support/headless_drawing.h"
 #include "eng/sprite_frame_cache.h"
 #include "puzzle_board_fixture.h"
-#include "Classes/support/headless_drawing.h"
 
 namespace tw {
 namespace {
