@@ -235,7 +235,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "tumbleward: no window could be opened on the display (see the line above); "
                  "run with --headless to draw frames without one\n");
-  // No transfer or call-back outlives the game.
+  // Shutdown order: the loop ended the game (eng::shutdownEngine: the main queue closed, then the
+  // HTTP client, then the director). This is a no-op then, kept for a loop that returned early.
+  // The stand-in host goes last, when `host` leaves scope: it joins its answer thread, whose late
+  // answers the closed queue has dropped.
   eng::HttpClient::resetInstance();
   return code;
 }

@@ -41,7 +41,7 @@ GameScene* GameScene::sharedScene() {
     }
     scene->autorelease();
     // The pointer does not hold the scene; the kit only forgets it.
-    eng::registerResetHook([] { s_scene = nullptr; });
+    eng::forgetAtReset(s_scene);
   }
   return s_scene;
 }

@@ -78,6 +78,14 @@ TEST_F(DataGameSetupTest, MissingOrDamagedTablesStayEmptyWithALogLine) {
   EXPECT_EQ(setup->stringData.size(), 4u);  // look-ups never grow the table
 }
 
+TEST_F(DataGameSetupTest, ATableNestedPastTheReadersDepthLimitIsRefusedWithALogLine) {
+  env.writeResource("Data/data_fence.json", std::string(5000, '[') + std::string(5000, ']'));
+  DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
+  EXPECT_FALSE(setup->onLoadFenceData());
+  EXPECT_TRUE(setup->fenceData.isNull());
+  EXPECT_GE(env.logCount("DataGameSetup::onLoadFenceData Data/data_fence.json is not valid JSON: "), 1);
+}
+
 TEST_F(DataGameSetupTest, LookupsGiveTheirDefaultForWrongTypes) {
   Json::Value table;
   Json::Reader().parse(R"([{"n": 3, "d": 2.9, "s": "x", "b": true, "big": 9999999999, "t": "12"}, [1, "2", null]])",
