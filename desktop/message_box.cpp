@@ -16,8 +16,13 @@ int askInMessageBox(const StandInHost::Question& question) {
     if (i == count - 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     buttons.push_back({flags, i, question.buttons[static_cast<std::size_t>(i)].c_str()});
   }
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, SDL_GL_GetCurrentWindow(), question.title.c_str(),
-                               question.text.c_str(), count, buttons.data(), nullptr};
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                               SDL_GL_GetCurrentWindow(),
+                               question.title.c_str(),
+                               question.text.c_str(),
+                               count,
+                               buttons.data(),
+                               nullptr};
   int pressed = -1;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) {
     eng::log("stand-in host: cannot show a message box (%s)", SDL_GetError());
