@@ -5,7 +5,7 @@
 # the ThreadSanitizer builds), then every test with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --test
 bash tools/format.sh --check
 jobs=${TW_JOBS:-$(nproc)}
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BENCH=ON -DTW_WERROR=ON
