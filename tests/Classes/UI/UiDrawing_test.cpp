@@ -2,14 +2,13 @@
 // the message dialog and the record view over a battle-sized background.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "Classes/UI/UiSheet.h"
 #include "Classes/UI/UiTables.h"
+#include "Classes/support/headless_screen.h"
 #include "Data/UserData.h"
 #include "Shader/Shader.h"
 #include "UI/RecordView.h"
@@ -17,8 +16,6 @@
 #include "eng/director.h"
 #include "eng/image/png_codec.h"
 #include "eng/layer.h"
-#include "eng/platform/egl_headless/headless_view.h"
-#include "eng/render/gl_renderer.h"
 #include "eng/reset_hooks.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
@@ -42,31 +39,11 @@ using eng::Color4B;
 class UiDrawingTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    view = eng::HeadlessView::create(640, 960);
-    if (!view) GTEST_SKIP() << "no headless EGL context here";
-    renderer = std::make_unique<eng::GlRenderer>();
-    eng::Director& d = eng::Director::instance();
-    d.setFrameSize(view->frameSize());
-    d.setView(view.get());
-    d.setRenderer(renderer.get());
+    if (!screen.open()) GTEST_SKIP() << "no headless EGL context here";
   }
-  void TearDown() override {
-    if (eng::Director* d = eng::Director::current()) {
-      d->setRenderer(nullptr);
-      d->setView(nullptr);
-    }
-    eng::resetAllSingletons();  // textures and programs go while the context is current
-    renderer.reset();
-    view.reset();
-  }
-  eng::Image frame() {
-    env.stepFrames(1);
-    return view->readPixels();
-  }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) {
-    const std::uint8_t* px = f.at(static_cast<int>(p.x), f.height - 1 - static_cast<int>(p.y));
-    return {px[0], px[1], px[2], px[3]};
-  }
+  void TearDown() override { screen.close(); }
+  eng::Image frame() { return screen.frame(env); }
+  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return tw::HeadlessScreen::pixelAt(f, p); }
   // A sprite of a w x h PNG of one colour (or left half `left`, right half `right`).
   eng::Sprite* flatSprite(const std::string& file, int w, int h, Color4B left, Color4B right) {
     eng::Image img;
@@ -87,8 +64,7 @@ class UiDrawingTest : public tw::EngineTest {
     return scene;
   }
 
-  std::unique_ptr<eng::HeadlessView> view;
-  std::unique_ptr<eng::GlRenderer> renderer;
+  tw::HeadlessScreen screen;
 };
 
 constexpr Color4B kRed{255, 0, 0, 255};
@@ -170,9 +146,7 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
   env.stepSeconds(0.5);
   const eng::Image shot = frame();
 
-  const std::string path = env.writablePath() + "uikit_dialog_record.png";
-  ASSERT_TRUE(view->savePng(path));
-  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view->savePng(std::string(dir) + "/uikit_dialog_record.png");
+  ASSERT_TRUE(screen.save(env, "uikit_dialog_record.png"));
 
   struct Spot {
     const char* what;
