@@ -11,7 +11,7 @@
 #include "eng/geometry.h"
 
 namespace eng {
-class Node;
+class ClippingNode;
 class Sprite;
 class Touch;
 class TouchAllAtOnceListener;
@@ -103,7 +103,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   bool isShown() const { return shown; }
   // The tapped group of the running chain, packed as in onAttackOn.
   const eng::Rect& getAttackRect() const { return attackRect; }
-  eng::Node* getClipNode() const { return clipNode; }
+  eng::ClippingNode* getClipNode() const { return clipNode; }
 
  protected:
   // Kind of the piece dealt to (col, row) when the board is built, column by column.
@@ -148,7 +148,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   bool shown;
   bool chainRunning;
   eng::Rect attackRect;
-  eng::Node* clipNode;
+  eng::ClippingNode* clipNode;
   eng::Sprite* bgSprite;
   PuzzlePiece* pieces[kPuzzleRows][kPuzzleCols];
   PuzzlePiece* reserve[kPuzzleRows][kPuzzleCols];

@@ -36,10 +36,10 @@ class BattleTutorialScript {
   struct Start {
     Cover cover{};
     Text text = Text::Keep;
-    int caption = 0;         // string-table entry; 0 keeps the caption
-    float textY = 0;         // the caption box and the next button move to this y; 0 stays
-    float textAgain = 0;     // seconds after which the caption box shows again; 0 never
-    float delay = 0;         // seconds from the start to the settling
+    int caption = 0;      // string-table entry; 0 keeps the caption
+    float textY = 0;      // the caption box and the next button move to this y; 0 stays
+    float textAgain = 0;  // seconds after which the caption box shows again; 0 never
+    float delay = 0;      // seconds from the start to the settling
   };
 
   // The overlay as the step settles.
@@ -48,8 +48,8 @@ class BattleTutorialScript {
     Text text = Text::Keep;
     int caption = 0;
     Finger finger{};
-    bool next = false;       // shows the next button
-    bool reward = false;     // the one-time tutorial reward first
+    bool next = false;    // shows the next button
+    bool reward = false;  // the one-time tutorial reward first
   };
 
   // One call of the battle scene on the board, the HUD or the overlay.
@@ -95,7 +95,7 @@ class BattleTutorialScript {
   struct Step {
     Start start{};
     Settle settle{};
-    Calls begin{};   // as the step begins (never for step 0)
+    Calls begin{};  // as the step begins (never for step 0)
     Await await = Await::Next;
     Calls onTurn{};  // when a turn passes in the step
     Calls end{};     // when the step's event comes

@@ -32,7 +32,7 @@ GameTutorialLayer* GameTutorialLayer::create() { return eng::createObject<GameTu
 GameTutorialLayer* GameTutorialLayer::sharedGameTutorialLayer() {
   if (!s_tutorialLayer) {
     s_madeForWant = create();
-    eng::registerResetHook([] { s_madeForWant = nullptr; });
+    eng::registerResetHookOnce(&s_madeForWant, [] { s_madeForWant = nullptr; });
   }
   return s_tutorialLayer;
 }

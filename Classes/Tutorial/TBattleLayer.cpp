@@ -35,14 +35,7 @@ DataStage* row(int monster, int spawnTurn, bool crown) {
 
 TBattleLayer* TBattleLayer::sharedTBattleLayer() {
   if (!s_tBattleLayer) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      eng::registerResetHook([] {
-        s_tBattleLayer = nullptr;
-        hookRegistered = false;
-      });
-    }
+    eng::forgetAtReset(s_tBattleLayer);
     auto* layer = new TBattleLayer();
     s_tBattleLayer = layer;
     layer->init();

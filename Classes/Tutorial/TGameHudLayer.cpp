@@ -29,14 +29,7 @@ constexpr int kRouletteStep = 34;
 
 TGameHudLayer* TGameHudLayer::sharedTGameHudLayer() {
   if (!s_tHud) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      eng::registerResetHook([] {
-        Delete();
-        hookRegistered = false;
-      });
-    }
+    eng::releaseAtReset(s_tHud);
     s_tHud = new TGameHudLayer();
     s_tHud->init();
   }

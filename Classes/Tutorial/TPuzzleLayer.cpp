@@ -72,7 +72,8 @@ void TPuzzleLayer::createPuzzleReserve(eng::Rect area) {
   PuzzleLayer::createPuzzleReserve(area);
   if (area.size.width - area.origin.x < kPuzzleCols - 1) return;
   // Rows 1..4 move down to 0..3; row 4 takes the new row 0 (the old row 1).
-  std::copy(&TUTORIAL_RPUZZLE_1[1][0], &TUTORIAL_RPUZZLE_1[0][0] + kPuzzleRows * kPuzzleCols, &TUTORIAL_RPUZZLE_1[0][0]);
+  std::copy(&TUTORIAL_RPUZZLE_1[1][0], &TUTORIAL_RPUZZLE_1[0][0] + kPuzzleRows * kPuzzleCols,
+            &TUTORIAL_RPUZZLE_1[0][0]);
   std::copy(std::begin(TUTORIAL_RPUZZLE_1[0]), std::end(TUTORIAL_RPUZZLE_1[0]), TUTORIAL_RPUZZLE_1[kPuzzleRows - 1]);
 }
 

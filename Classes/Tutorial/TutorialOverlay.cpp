@@ -18,7 +18,9 @@ std::string sheetFile(const char* extension) { return std::string(TutorialOverla
 TutorialOverlay::TutorialOverlay()
     : covers{}, nextButton(nullptr), nextMenu(nullptr), finger(nullptr), textView(nullptr) {}
 
-TutorialOverlay::~TutorialOverlay() { eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheetFile(".plist")); }
+TutorialOverlay::~TutorialOverlay() {
+  eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheetFile(".plist"));
+}
 
 bool TutorialOverlay::init() {
   if (!BaseLayer::init()) return false;
@@ -90,8 +92,8 @@ void TutorialOverlay::rockFinger(eng::Vec2 at, float delay) {
   const eng::Vec2 anchor = finger->anchorPoint();
   finger->setPosition(at.x + anchor.x * size.width, at.y + anchor.y * size.height);
   finger->setVisible(true);
-  eng::FiniteTimeAction* rock = eng::Repeat::create(
-      eng::Sequence::create(eng::RotateTo::create(0.25f, -20), eng::RotateTo::create(0.25f, 0)), 4);
+  eng::FiniteTimeAction* rock =
+      eng::Repeat::create(eng::Sequence::create(eng::RotateTo::create(0.25f, -20), eng::RotateTo::create(0.25f, 0)), 4);
   if (delay > 0)
     finger->runAction(eng::Sequence::create(eng::DelayTime::create(delay), rock, eng::Hide::create()));
   else

@@ -30,15 +30,8 @@ using Script = BattleTutorialScript;
 
 TutorialScene* TutorialScene::sharedScene() {
   if (!s_tutorialScene) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      // The pointer holds no reference: the kit only forgets it.
-      eng::registerResetHook([] {
-        s_tutorialScene = nullptr;
-        hookRegistered = false;
-      });
-    }
+    // The pointer holds no reference: the kit only forgets it.
+    eng::forgetAtReset(s_tutorialScene);
     s_tutorialScene = create();
   }
   return s_tutorialScene;
@@ -46,8 +39,7 @@ TutorialScene* TutorialScene::sharedScene() {
 
 TutorialScene* TutorialScene::create() { return eng::createObject<TutorialScene>(); }
 
-TutorialScene::TutorialScene()
-    : GameScene(kSettings), board(nullptr), field(nullptr), hud(nullptr), overlay(nullptr) {}
+TutorialScene::TutorialScene() : GameScene(kSettings), board(nullptr), field(nullptr), hud(nullptr), overlay(nullptr) {}
 
 TutorialScene::~TutorialScene() {
   removeAllChildren();
@@ -131,9 +123,8 @@ void TutorialScene::onAttackOn(TPuzzleLayer* layer, int kind, int link, const en
   GameScene::onAttackOn(layer, kind, link, cells);
   // The missiles fly first; then the script goes on.
   overlay->setCover(eng::Rect(0, -1, 0, 0));
-  runAction(eng::Sequence::create(eng::DelayTime::create(kAfterFire), eng::CallFunc::create([this] {
-                                    actionTutorialEnd();
-                                  })));
+  runAction(eng::Sequence::create(eng::DelayTime::create(kAfterFire),
+                                  eng::CallFunc::create([this] { actionTutorialEnd(); })));
 }
 
 void TutorialScene::onComboUp(TPuzzleLayer* layer) {
@@ -244,5 +235,6 @@ void TutorialScene::actionTutorialStart30_1() { showItem(kRouletteHoleX, TGameHu
 void TutorialScene::actionTutorialEnd30_2() {
   overlay->setCover(eng::Rect(0, -1, 0, 0));
   overlay->setVisibleText(false);
-  runAction(eng::Sequence::create(std::vector<eng::Action*>{eng::CallFunc::create([this] { actionTutorialStart30_2(); })}));
+  runAction(
+      eng::Sequence::create(std::vector<eng::Action*>{eng::CallFunc::create([this] { actionTutorialStart30_2(); })}));
 }

@@ -25,9 +25,7 @@ TEST_F(TutorialPartsTest, TheOverlayDimsABandAroundItsHoleAndHidesOnNegativeHole
     std::vector<eng::Rect> panels;  // left, right, below, above; none: all hidden
   };
   const Case cases[] = {
-      {false,
-       {209, 84, 75, 150},
-       {{58, 8, 151, 376}, {284, 8, 301, 376}, {209, 8, 75, 76}, {209, 234, 75, 150}}},
+      {false, {209, 84, 75, 150}, {{58, 8, 151, 376}, {284, 8, 301, 376}, {209, 8, 75, 76}, {209, 234, 75, 150}}},
       {true, {54, 219, 154, 120}, {{0, 0, 54, 410}, {208, 0, 432, 410}, {54, 0, 154, 219}, {54, 339, 154, 71}}},
       {false, {0, -1, 0, 0}, {}},
       {false, {-1, 50, 10, 10}, {}},
@@ -50,7 +48,8 @@ TEST_F(TutorialPartsTest, TheOverlayDimsABandAroundItsHoleAndHidesOnNegativeHole
 TEST_F(TutorialPartsTest, TheBoardDealsRefillsAndChangesFromItsTablesAndEachBoardRefillsAlike) {
   open();
   for (int r = 0; r < kPuzzleRows; ++r)
-    for (int c = 0; c < kPuzzleCols; ++c) EXPECT_EQ(piece(c, r)->getData()->kind, TPuzzleLayer::TUTORIAL_PUZZLE_START[r][c]);
+    for (int c = 0; c < kPuzzleCols; ++c)
+      EXPECT_EQ(piece(c, r)->getData()->kind, TPuzzleLayer::TUTORIAL_PUZZLE_START[r][c]);
   // The second layout holds three lines of four: rows 1, 2 and 3, columns 1 to 4.
   board()->changePuzzle();
   const int kinds[] = {2, 1, 4};
@@ -121,7 +120,8 @@ TEST_F(TutorialPartsTest, TheFieldBringsFourWavesAndABossHasNoEndAndHaltsOnTheFe
   // A missile up the walker's lane flies, the field runs again, and the missile hits on the line.
   const float hp = walker->getDataEnemy()->hp;
   field()->createMissile(walker->getDataEnemy()->lane, 0, 1, MissileObject::kTypeCell, true);
-  ASSERT_TRUE(waitFor([&] { return walker->getDataEnemy()->hp < hp || walker->getState() >= EnemyObject::kStateDying; }, 3));
+  ASSERT_TRUE(
+      waitFor([&] { return walker->getDataEnemy()->hp < hp || walker->getState() >= EnemyObject::kStateDying; }, 3));
   EXPECT_EQ(setup->getITEM_MISSILE_X(), -1);
   EXPECT_FALSE(game->isGameEnded());
 }
@@ -168,8 +168,8 @@ TEST_F(TutorialPartsTest, TheHudLetsOneItemWorkAtATimeAndItsItemsAreFree) {
   TGameHudLayer* h = hud();
   auto enabled = [&] {
     std::vector<bool> on;
-    for (int item : {GameHudLayer::kItemRepair, GameHudLayer::kItemRocket, GameHudLayer::kItemWind,
-                     GameHudLayer::kItemRoulette})
+    for (int item :
+         {GameHudLayer::kItemRepair, GameHudLayer::kItemRocket, GameHudLayer::kItemWind, GameHudLayer::kItemRoulette})
       on.push_back(h->getItemButton(item)->isEnabled());
     return on;
   };

@@ -45,8 +45,8 @@ class BattleTutorialTest : public EngineTest {
     env.useProjectResources();
     // The sheets the loading scene loads for the battle tutorial.
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
-    for (const char* sheet : {"Game/play_stage_01.plist", "Game/gameui_01.plist", "Game/gameui_02.plist",
-                              "effect/effect_0.plist"})
+    for (const char* sheet :
+         {"Game/play_stage_01.plist", "Game/gameui_01.plist", "Game/gameui_02.plist", "effect/effect_0.plist"})
       cache.addSpriteFramesWithFile(sheet);
     for (int m = 0; m < 8; ++m) cache.addSpriteFramesWithFile("Game/monster_" + std::to_string(m) + ".plist");
     eng::Ptr<eng::Text> id(eng::Text::create("1234567890"));
