@@ -1,5 +1,7 @@
 #include "eng/testkit/headless_screen.h"
 
+#include <cstdlib>
+
 #include "eng/director.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
@@ -34,6 +36,13 @@ Image HeadlessScreen::frame(TestEnvironment& env) const {
   env.stepFrames(1);
   return view_->readPixels();
 }
+
+bool HeadlessScreen::save(const TestEnvironment& env, const std::string& name) const {
+  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view_->savePng(std::string(dir) + "/" + name);
+  return view_->savePng(env.writablePath() + name);
+}
+
+void HeadlessScreen::drawing(bool on) const { Director::instance().setRenderer(on ? renderer_.get() : nullptr); }
 
 Color4B HeadlessScreen::pixelAt(const Image& frame, Vec2 p) {
   const Size design = Director::instance().designResolution();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "eng/geometry.h"
 #include "eng/image/image.h"
@@ -33,6 +34,11 @@ class HeadlessScreen {
   GlRenderer* renderer() const { return renderer_.get(); }
   // Steps env one frame and reads what it drew (rows top down).
   Image frame(TestEnvironment& env) const;
+  // Saves the last frame drawn as `name` in the writable folder, and in $TW_SCREENSHOT_DIR when
+  // that is set; whether the first save worked.
+  bool save(const TestEnvironment& env, const std::string& name) const;
+  // Frames are drawn, or not (faster while a test only plays).
+  void drawing(bool on) const;
   // The pixel of a frame at design point p (origin lower-left).
   static Color4B pixelAt(const Image& frame, Vec2 p);
 

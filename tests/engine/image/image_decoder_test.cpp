@@ -1,3 +1,5 @@
+#include "eng/image/image_decoder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "eng/image/image_decoder.h"
 #include "eng/image/png_codec.h"
 #include "eng/image/pvr_decoder.h"
 #include "engine/nodes/image_bytes.h"
