@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
     code =
         options.headless ? eng::runHeadless(app, options.frames, options.screenshot) : eng::runDesktop(app, "My Game");
   }
-  // No transfer or call-back outlives the game.
+  // Shutdown order: the loop ended the game (eng::shutdownEngine: the main queue closed, then the
+  // HTTP client, then the director). This is a no-op then, kept for a loop that returned early.
+  // The stand-in host goes last, when `host` leaves scope: it joins its answer thread, whose late
+  // answers the closed queue has dropped.
   eng::HttpClient::resetInstance();
   return code;
 }

@@ -4,10 +4,10 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "Network/JniEntryPoints.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/log.h"
@@ -56,12 +56,12 @@ StandInHost::Settings StandInHost::settingsFromEnvironment() {
 }
 
 bool StandInHost::uploadBackup(const std::string& address, const std::string& path, const std::string& userId) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::vector<std::uint8_t> data;
+  if (!eng::FileUtils::readRegularFile(path, data)) {
     eng::log("stand-in host: no backup file at %s", path.c_str());
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes(data.begin(), data.end());
   CURL* curl = curl_easy_init();
   if (!curl) return false;
   curl_mime* form = curl_mime_init(curl);
@@ -215,9 +215,8 @@ void StandInHost::registerMethods() {
       const bool confirmed = settings_.exitConfirmed;
       answer([confirmed] {
         eng::log("stand-in host: exit %s", confirmed ? "confirmed" : "declined");
-        // The game ends on its own thread, at its next frame.
-        eng::Director* director = eng::Director::current();
-        if (confirmed && director) director->mainQueue().post([] { eng::Director::instance().end(); });
+        // The game ends on its own thread, at its next frame (dropped when it has ended already).
+        if (confirmed) eng::postToMainThread([] { eng::Director::instance().end(); });
       });
       return NativeHostValue{};
     });

@@ -13,6 +13,7 @@
 #include "Battle/WallObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "Data/TableLookup.h"
 #include "Data/UserData.h"
 #include "eng/log.h"
@@ -26,8 +27,6 @@ constexpr int kBackgroundZ = -849;
 // Stages per background.
 constexpr int kStagesPerBackground = 20;
 
-bool hasFences(int missionType) { return missionType != 3 && missionType != 6 && missionType != 10; }
-
 template <class T>
 T* itemAt(const eng::ObjectArray* list, std::size_t i) {
   return static_cast<T*>(list->at(i));
@@ -36,15 +35,8 @@ T* itemAt(const eng::ObjectArray* list, std::size_t i) {
 
 BattleLayer* BattleLayer::sharedBattleLayer() {
   if (!s_battleLayer) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      // The pointer holds no reference: the kit only forgets it.
-      eng::registerResetHook([] {
-        s_battleLayer = nullptr;
-        hookRegistered = false;
-      });
-    }
+    // The pointer holds no reference: the kit only forgets it.
+    eng::forgetAtReset(s_battleLayer);
     auto* layer = new BattleLayer();
     s_battleLayer = layer;
     layer->init();
@@ -121,7 +113,7 @@ void BattleLayer::initData() {
   setObjs();
   addObjs();
   createEnemyBefore();
-  if (hasFences(missionType))
+  if (MissionType::hasFences(missionType))
     for (int lane = 0; lane < kLanes; ++lane) createWall(UserData::getInstance()->getWallLevel(lane), lane);
   setAchiveScore();
 }
@@ -149,7 +141,7 @@ void BattleLayer::setChallengeInfo() {
 void BattleLayer::takeSpawnRows(eng::ObjectArray* rows) {
   spawnRows = rows;
   const auto* first = static_cast<const DataStage*>(spawnRows->first());
-  missionType = first ? first->missionType : 0;
+  missionType = first ? first->missionType : MissionType::kNone;
   turnLimit = first ? first->turnLimit : 0;
   timeLimit = first ? first->timeLimit : 0;
   rowCount = static_cast<int>(spawnRows->count());

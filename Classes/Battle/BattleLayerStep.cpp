@@ -11,6 +11,7 @@
 #include "Battle/WallObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "eng/log.h"
 #include "eng/object_array.h"
 
@@ -39,21 +40,21 @@ bool BattleLayer::checkGameMission() {
   const bool bossBeaten = bossMade && bossHp <= 0;
   const bool inTime = elapsed <= static_cast<float>(timeLimit) * 100.0f;
   switch (missionType) {
-    case 1:
+    case MissionType::kKillAll:
       return allGone;
-    case 2:
+    case MissionType::kBoss:
       return bossBeaten;
-    case 4:
-    case 6:
+    case MissionType::kKillAllInTurns:
+    case MissionType::kKillAllInTurnsNoFences:
       return turn <= turnLimit && allGone;
-    case 5:
+    case MissionType::kBossInTurns:
       return turn <= turnLimit && bossBeaten;
-    case 7:
+    case MissionType::kReachTurn:
       return turn >= turnLimit;
-    case 8:
-    case 10:
+    case MissionType::kKillAllInTime:
+    case MissionType::kKillAllInTimeNoFences:
       return inTime && allGone;
-    case 9:
+    case MissionType::kBossInTime:
       return inTime && bossBeaten;
     default:
       return false;
@@ -65,13 +66,13 @@ bool BattleLayer::checkGameFail() {
     if (itemAt<EnemyObject>(enemies.get(), i)->getDataEnemy()->row >= kFenceRow) return true;
   const int turn = DataGameSetup::sharedDataGameSetup()->getCURRENT_TURN();
   switch (missionType) {
-    case 4:
-    case 5:
-    case 6:
+    case MissionType::kKillAllInTurns:
+    case MissionType::kBossInTurns:
+    case MissionType::kKillAllInTurnsNoFences:
       return turn > turnLimit;
-    case 8:
-    case 9:
-    case 10:
+    case MissionType::kKillAllInTime:
+    case MissionType::kBossInTime:
+    case MissionType::kKillAllInTimeNoFences:
       return elapsed > static_cast<float>(timeLimit) * 100.0f;
     default:
       return false;

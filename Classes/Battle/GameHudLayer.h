@@ -4,6 +4,7 @@
 // a message dialog. One HUD per battle, reached through sharedGameHudLayer().
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "UI/GameLayer.h"
@@ -91,6 +92,29 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   // Hands the rocket of lane 0..6 to the battle scene, closes the item tab and resumes.
   void actionItemRocket(int lane);
 
+  // ---- Item operations that no control reaches ----
+  // A rocket aimed at one monster's cell (the missile item, or the anaesthetic through
+  // onAnestheticItem), and a roulette item spent without the roulette. The rocket button's checks,
+  // then the target mode on or off in place of the rocket mode.
+  void onMissile(eng::Object* sender);
+  void onAnesthetic(eng::Object* sender);
+  // The target mode: rocketMode, the rocket button's selected state, one target button on each
+  // monster on the field (its tag lane + 100 x row) in place of the rocket's lane buttons.
+  void setItemAnesthetic(bool on);
+  void createItemAnestheticPopup();
+  void closeItemAnestheticPopup();
+  // Target buttons: spend one item 2 and send the missile or the anaesthetic to the tagged cell.
+  void onMissileItem(eng::Object* targetButton);
+  void onAnestheticItem(eng::Object* targetButton);
+  // The missile flies up to (x, y); at its end the cell (lane, row) is the missile item's target
+  // and the battle scene shakes.
+  void actionItemMissile(int lane, int row, int x, int y);
+  void actionItemMissileEnd(int lane, int row);
+  // The cell (lane, row) is the anaesthetic's target at once; its shot flies up lane x.
+  void actionItemAnesthetic(int lane, int row, int x);
+  // Spends one item 4 without opening the roulette.
+  void onSlot(eng::Object* sender);
+
   // ---- Menu tab ----
   void createMenuPopup();
   // The music and sound switches show index 0 when their setting in memory is on, else 1.
@@ -161,6 +185,12 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   // Request 18 with the player's id and the item's server id.
   void reportItem(const char* itemId);
   void showCount(int item);
+  // Whether the rocket button's checks let a rocket-like mode switch (message 60 when none held).
+  bool rocketHeld();
+  // Spends one item 2 aimed through a target button; the cell from its tag, false when none held.
+  bool spendTargetShot(eng::Object* targetButton, int& lane, int& row, eng::Vec2& at);
+  // A shot of the missile frames from the fence line of x up to y; then `then`.
+  void flyShot(float x, float y, std::function<void()> then);
 
   AchieveBar* scoreGauge;
   MinimapBar* turnGauge;

@@ -41,7 +41,7 @@ GameScene* GameScene::sharedScene() {
     }
     scene->autorelease();
     // The pointer does not hold the scene; the kit only forgets it.
-    eng::registerResetHook([] { s_scene = nullptr; });
+    eng::forgetAtReset(s_scene);
   }
   return s_scene;
 }
@@ -295,10 +295,14 @@ void GameScene::readyRocket(int lane) {
   if (lastEffectId != 0) eng::Audio::instance().stopEffect(lastEffectId);
 }
 
-void GameScene::fireRocket(int lane) {
+void GameScene::shakeScene() {
   runAction(eng::Repeat::create(
       eng::Sequence::create(eng::MoveBy::create(0.05f, eng::Vec2(3, 0)), eng::MoveBy::create(0.05f, eng::Vec2(-3, 0))),
       12));
+}
+
+void GameScene::fireRocket(int lane) {
+  shakeScene();
   const eng::Size visible = eng::Director::instance().visibleSize();
   const float x = BattleLayer::laneX(lane);
   const float height = visible.height - kFenceY;

@@ -50,6 +50,8 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   void setChangeKindAll(int kind);
   // Starts the rocket item for lane 0..6: its banner, then the rocket.
   void readyRocket(int lane);
+  // The whole scene shakes: 3 points right and back in 0.1 s, 12 times.
+  void shakeScene();
   // End of a stage battle (win or loss) and of an infinity battle.
   void onGameEnd(bool win);
   void onInfinityEnd(bool win);

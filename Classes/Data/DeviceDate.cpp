@@ -16,9 +16,8 @@ constexpr std::int64_t kStampModulus = 100000000;
 DeviceDate* DeviceDate::getInstance() {
   if (!s_deviceDate) {
     s_deviceDate = new DeviceDate();
-    eng::registerResetHook([] {
-      delete s_deviceDate;
-      s_deviceDate = nullptr;
+    eng::registerResetHookOnce(&s_deviceDate, [] {
+      delete std::exchange(s_deviceDate, nullptr);
       s_timeSource = nullptr;
     });
   }

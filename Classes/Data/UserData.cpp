@@ -54,11 +54,7 @@ ExpWalk walkExp(std::int32_t total) {
 UserData* UserData::getInstance() {
   if (!m_spUserData) {
     m_spUserData = new UserData();
-    eng::registerResetHook([] {
-      UserData* data = m_spUserData;
-      m_spUserData = nullptr;
-      if (data) data->release();
-    });
+    eng::releaseAtReset(m_spUserData);
   }
   return m_spUserData;
 }

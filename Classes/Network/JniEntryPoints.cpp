@@ -15,17 +15,12 @@ std::mutex g_mutex;
 JniEntryPoints::BuyItemHandler g_buyItem;
 JniEntryPoints::UserIdHandler g_userId;
 JniEntryPoints::BackupHandler g_backup;
-bool g_hookRegistered = false;
-
 void ensureResetHook() {
-  if (g_hookRegistered) return;
-  g_hookRegistered = true;
-  eng::registerResetHook([] {
+  eng::registerResetHookOnce(&g_mutex, [] {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_buyItem = nullptr;
     g_userId = nullptr;
     g_backup = nullptr;
-    g_hookRegistered = false;
   });
 }
 

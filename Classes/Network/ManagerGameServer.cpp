@@ -37,11 +37,7 @@ int idOfTag(const std::string& tag) {
 ManagerGameServer* ManagerGameServer::sharedManager() {
   if (!s_sharedManager) {
     s_sharedManager = new ManagerGameServer();
-    eng::registerResetHook([] {
-      ManagerGameServer* server = s_sharedManager;
-      s_sharedManager = nullptr;
-      if (server) server->release();
-    });
+    eng::releaseAtReset(s_sharedManager);
     s_sharedManager->init();
   }
   return s_sharedManager;

@@ -11,7 +11,9 @@
 #include "eng/actions/delay_time.h"
 #include "eng/actions/sequence.h"
 #include "eng/audio.h"
+#include "eng/clipping_node.h"
 #include "eng/director.h"
+#include "eng/draw_node.h"
 #include "eng/event_dispatcher.h"
 #include "eng/ptr.h"
 #include "eng/sprite.h"
@@ -151,7 +153,12 @@ void PuzzleLayer::setObjs() {
 
 void PuzzleLayer::addObjs() {
   addChild(bgSprite, 0);
-  clipNode = eng::Node::create();
+  // The stencil is the window's quadrilateral (white, with a one-point red border): the refill
+  // pieces waiting above the board show only as the sliver below y 390.
+  eng::DrawNode* stencil = eng::DrawNode::create();
+  stencil->drawPolygon({{0, 0}, {kClipWidth, 0}, {kClipWidth, kClipHeight}, {0, kClipHeight}}, eng::Color4F{1, 1, 1, 1},
+                       1, eng::Color4F{1, 0, 0, 1});
+  clipNode = eng::ClippingNode::create(stencil);
   clipNode->setContentSize(eng::Size(kClipWidth, kClipHeight));
   clipNode->setAnchorPoint(eng::Vec2(0, 0));
   clipNode->setPosition(eng::Vec2(0, 0));

@@ -11,7 +11,7 @@
 #include "eng/geometry.h"
 
 namespace eng {
-class Node;
+class ClippingNode;
 class Sprite;
 class Touch;
 class TouchAllAtOnceListener;
@@ -87,7 +87,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   bool isShown() const { return shown; }
   // The tapped group of the running chain, packed as in onAttackOn.
   const eng::Rect& getAttackRect() const { return attackRect; }
-  eng::Node* getClipNode() const { return clipNode; }
+  eng::ClippingNode* getClipNode() const { return clipNode; }
 
  private:
   // PuzzlePieceDelegate, in the order of the board's declarations.
@@ -123,7 +123,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   bool shown;
   bool chainRunning;
   eng::Rect attackRect;
-  eng::Node* clipNode;
+  eng::ClippingNode* clipNode;
   eng::Sprite* bgSprite;
   PuzzlePiece* pieces[kPuzzleRows][kPuzzleCols];
   PuzzlePiece* reserve[kPuzzleRows][kPuzzleCols];

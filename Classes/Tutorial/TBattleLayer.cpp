@@ -15,14 +15,7 @@ TBattleLayer* s_tBattleLayer = nullptr;
 
 TBattleLayer* TBattleLayer::sharedTBattleLayer() {
   if (!s_tBattleLayer) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      eng::registerResetHook([] {
-        s_tBattleLayer = nullptr;
-        hookRegistered = false;
-      });
-    }
+    eng::forgetAtReset(s_tBattleLayer);
     auto* layer = new TBattleLayer();
     s_tBattleLayer = layer;
     layer->init();

@@ -9,14 +9,7 @@ TGameHudLayer* s_tHud = nullptr;
 
 TGameHudLayer* TGameHudLayer::sharedTGameHudLayer() {
   if (!s_tHud) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      eng::registerResetHook([] {
-        s_tHud = nullptr;
-        hookRegistered = false;
-      });
-    }
+    eng::forgetAtReset(s_tHud);
     auto* hud = new TGameHudLayer();
     s_tHud = hud;
     hud->init();

@@ -17,7 +17,8 @@
 
 namespace {
 
-// Credits item 5 the way the shop does and records what the server client reports.
+// Waits for a purchase the way the shop does (the bridge credits the product) and records what the
+// server client reports.
 class Shop : public eng::Object, public ManagerGameServerDelegate {
  public:
   bool init() { return true; }
@@ -25,8 +26,6 @@ class Shop : public eng::Object, public ManagerGameServerDelegate {
   void receiveBilling(eng::Object* result) {
     auto* pair = dynamic_cast<eng::ObjectArray*>(result);
     if (!pair || pair->count() != 2) return;
-    UserData* user = UserData::getInstance();
-    if (pair->atAs<eng::Text>(0)->str() == "item5") user->setitem5(user->getitem5() + 3);
     orders.push_back(pair->atAs<eng::Text>(1)->str());
   }
   void reciveGameServer(ManagerGameServer*, int id, bool ok) override { reports.push_back({id, ok}); }

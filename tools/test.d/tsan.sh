@@ -14,6 +14,8 @@ runs=(
   "tests/server/server_tests  *"
   # The host bridge's native entry points called from other threads.
   "tests/Classes/game_tests  BridgeThreadsTest.*:JniAndroidTest.*:JniEntryPointsTest.*"
+  # The game ended while transfers and host answers are in flight.
+  "tests/Classes/game_tests  ShutdownRaceTest.*"
   # The stand-in host's answer thread.
   "tests/desktop/desktop_tests  StandInHostTest.*:BridgeRoundTripTest.*"
 )
