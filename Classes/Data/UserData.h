@@ -197,7 +197,8 @@ class UserData : public eng::Object {
 
   // ---- Backup file --------------------------------------------------------------------------
   // Writes "userbackup.dat" in the writable folder from the stored values; false when no file was
-  // written (the old one could not be removed, or the new one could not be written).
+  // written (stored values cannot be written, the old file could not be removed, or the new one
+  // could not be written).
   bool makeBackupData();
   // Applies a downloaded backup: stores every line into its key and reloads every value. A body
   // whose first three lines are not plain counts is refused: nothing is stored and false returned.
