@@ -106,8 +106,8 @@ void lead(Buffer& b, long start, double seconds, double hz, double gain) {
   const long n = static_cast<long>((seconds + 0.08) * kRate);
   for (long i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double env = std::min(1.0, t / 0.006) * (t < seconds ? 1.0 - 0.35 * std::min(1.0, t / 0.25)
-                                                               : 0.65 * std::exp(-(t - seconds) / 0.025));
+    const double env = std::min(1.0, t / 0.006) *
+                       (t < seconds ? 1.0 - 0.35 * std::min(1.0, t / 0.25) : 0.65 * std::exp(-(t - seconds) / 0.025));
     const double phase = kTwoPi * hz * t + 0.12 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.3);
     const double v = std::sin(phase) + 0.3 * std::sin(3 * phase) + 0.12 * std::sin(5 * phase);
     b.add(start + i, gain * env * v);
@@ -123,7 +123,8 @@ void bell(Buffer& b, long start, double hz, double ring, double gain) {
   for (long i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
     double v = 0;
-    for (int k = 0; k < 5; ++k) v += kAmp[k] * strike(t, 0.002, ring * kDecay[k]) * std::sin(kTwoPi * hz * kRatio[k] * t);
+    for (int k = 0; k < 5; ++k)
+      v += kAmp[k] * strike(t, 0.002, ring * kDecay[k]) * std::sin(kTwoPi * hz * kRatio[k] * t);
     b.add(start + i, gain * v);
   }
 }
@@ -133,8 +134,8 @@ void bass(Buffer& b, long start, double seconds, double hz, double gain) {
   const long n = static_cast<long>((seconds + 0.05) * kRate);
   for (long i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.5) *
-                       (t < seconds ? 1.0 : std::exp(-(t - seconds) / 0.015));
+    const double env =
+        std::min(1.0, t / 0.004) * std::exp(-t / 0.5) * (t < seconds ? 1.0 : std::exp(-(t - seconds) / 0.015));
     b.add(start + i, gain * env * (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t)));
   }
 }
@@ -188,7 +189,8 @@ void click(Buffer& b, double pitch, int ticks, Noise& noise) {
     double last = 0;
     for (long i = 0; i < static_cast<long>(0.05 * kRate); ++i) {
       const double t = static_cast<double>(i) / kRate, x = noise.next();
-      const double v = 0.25 * strike(t, 0.0003, 0.002) * (x - last) + strike(t, 0.0005, 0.011) * std::sin(kTwoPi * pitch * t) +
+      const double v = 0.25 * strike(t, 0.0003, 0.002) * (x - last) +
+                       strike(t, 0.0005, 0.011) * std::sin(kTwoPi * pitch * t) +
                        0.4 * strike(t, 0.0005, 0.005) * std::sin(kTwoPi * pitch * 1.5 * t);
       last = x;
       b.add(start + i, v);
@@ -228,7 +230,8 @@ void hit(Buffer& b, double pitch, Noise& noise) {
     const double t = static_cast<double>(i) / kRate;
     phase += kTwoPi * pitch * (1 + 1.5 * std::exp(-t / 0.03)) / kRate;
     smooth += 0.3 * (noise.next() - smooth);
-    b.add(static_cast<long>(i), strike(t, 0.001, len * 0.3) * std::sin(phase) + 0.8 * strike(t, 0.0005, 0.012) * smooth);
+    b.add(static_cast<long>(i),
+          strike(t, 0.001, len * 0.3) * std::sin(phase) + 0.8 * strike(t, 0.0005, 0.012) * smooth);
   }
 }
 
@@ -241,7 +244,8 @@ void explosion(Buffer& b, Noise& noise) {
     const double cutoff = 200 + 3000 * std::exp(-t / (len * 0.15));
     low += (1 - std::exp(-kTwoPi * cutoff / kRate)) * (noise.next() - low);
     phase += kTwoPi * (42 + 60 * std::exp(-t / 0.08)) / kRate;
-    b.add(static_cast<long>(i), 1.4 * strike(t, 0.002, len * 0.3) * low + 0.9 * strike(t, 0.002, len * 0.2) * std::sin(phase));
+    b.add(static_cast<long>(i),
+          1.4 * strike(t, 0.002, len * 0.3) * low + 0.9 * strike(t, 0.002, len * 0.2) * std::sin(phase));
   }
 }
 
@@ -254,7 +258,8 @@ void heal(Buffer& b, double pitch) {
     const double hz = noteHz(base + kChord[k]);
     for (long i = 0; i < static_cast<long>(len * 0.6 * kRate); ++i) {
       const double t = static_cast<double>(i) / kRate;
-      const double v = std::sin(kTwoPi * hz * t + 0.2 * std::sin(kTwoPi * 7 * t)) + 0.25 * std::sin(kTwoPi * hz * 3 * t);
+      const double v =
+          std::sin(kTwoPi * hz * t + 0.2 * std::sin(kTwoPi * 7 * t)) + 0.25 * std::sin(kTwoPi * hz * 3 * t);
       b.add(start + i, 0.5 * strike(t, 0.02, len * 0.25) * v);
     }
   }

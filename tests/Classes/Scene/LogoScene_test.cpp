@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Classes/Network/game_server_fixture.h"
+#include "Classes/support/headless_drawing.h"
 #include "Classes/support/host_activity.h"
-#include "Classes/support/screenshot_view.h"
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
 #include "Network/GameServerSettings.h"
@@ -283,15 +283,15 @@ TEST_F(LogoSceneTest, ALoggedInPlayerGoesOnToTheMap) {
 class LogoScreenTest : public LogoSceneTest {
  protected:
   void SetUp() override {
-    if (!screen.open()) GTEST_SKIP() << "no headless EGL context here";
+    if (!screen.start()) GTEST_SKIP() << "no headless EGL context here";
     LogoSceneTest::SetUp();
     // The screen loads its own sheets: none of the bare frames of the lists.
     eng::SpriteFrameCache::instance().removeAll();
   }
   void TearDown() override {
-    if (!screen.isOpen()) return;
+    if (!screen.started()) return;
     LogoSceneTest::TearDown();
-    screen.close();
+    screen.stop();
   }
   // Pixels (every other one each way) of rows y0 to y1 and columns x0 to x1, design points, that
   // are not the screen's white.
@@ -299,12 +299,11 @@ class LogoScreenTest : public LogoSceneTest {
     int n = 0;
     for (int y = y0; y < y1; y += 2)
       for (int x = x0; x < x1; x += 2)
-        n +=
-            !tw::ScreenshotView::near(tw::ScreenshotView::pixelAt(shot, {float(x), float(y)}), {255, 255, 255, 255}, 2);
+        n += !tw::HeadlessDrawing::near(tw::HeadlessDrawing::pixelAt(shot, {float(x), float(y)}), {255, 255, 255, 255});
     return n;
   }
 
-  tw::ScreenshotView screen;
+  tw::HeadlessDrawing screen;
 };
 
 TEST_F(LogoScreenTest, TheLogosBuildTheTitleCardInsideTheirSquareAndTheMarginsStayWhite) {
@@ -313,13 +312,13 @@ TEST_F(LogoScreenTest, TheLogosBuildTheTitleCardInsideTheirSquareAndTheMarginsSt
   // The first front has gone: the title stands alone on white in the square's upper part; the
   // second front, white too, has come in over the rest (its left edge shaded, to show its wipe).
   env.stepSeconds(0.5);
-  eng::Image shot = screen.read();
+  eng::Image shot = screen.view->readPixels();
   EXPECT_GT(coloured(shot, 560, 800), 2000);
   EXPECT_EQ(coloured(shot, 160, 480, 60), 0);
   // Just before the screen leaves: the whole card, and the last front has slid into the margin
   // below without a trace, the margin above untouched.
-  env.stepSeconds(2.95 - 0.5);
-  shot = screen.read();
+  env.stepFrames(149);  // 179 frames in all: the last front moves on the 180th
+  shot = screen.view->readPixels();
   ASSERT_TRUE(screen.save(env, "logo.png"));
   EXPECT_GT(coloured(shot, 160, 800), 320 * 320 * 9 / 10);
   EXPECT_EQ(coloured(shot, 0, 160), 0);
@@ -331,7 +330,7 @@ TEST_F(LogoScreenTest, TheUpdatePromptIsTheLogInSheetsDialogOverTheTitleCard) {
   start("1.0.1");
   deliver();
   env.stepSeconds(3.6);
-  const eng::Image shot = screen.read();
+  const eng::Image shot = screen.view->readPixels();
   ASSERT_TRUE(screen.save(env, "update_prompt.png"));
   eng::Sprite* box = eng::testkit::findSpriteByFrameName(logo(), "ui_shop_box_pop_001.png");
   ASSERT_NE(box, nullptr);
@@ -342,5 +341,5 @@ TEST_F(LogoScreenTest, TheUpdatePromptIsTheLogInSheetsDialogOverTheTitleCard) {
   const eng::Vec2 corner = box->convertToWorldSpace({30, 30});
   const std::uint8_t* want =
       page->at(static_cast<int>(r.origin.x) + 30, static_cast<int>(r.origin.y + r.size.height) - 31);
-  EXPECT_TRUE(tw::ScreenshotView::near(tw::ScreenshotView::pixelAt(shot, corner), {want[0], want[1], want[2], 255}));
+  EXPECT_TRUE(tw::HeadlessDrawing::near(tw::HeadlessDrawing::pixelAt(shot, corner), {want[0], want[1], want[2], 255}));
 }

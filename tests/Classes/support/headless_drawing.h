@@ -1,17 +1,22 @@
 // A headless 640 x 960 GL view (one pixel per design point) with the GL renderer, installed in the
 // director, for the game's drawing tests; and the pixel reads those tests make of its frames.
+// Screens saved with `save` go to the writable folder and, when TW_SCREENSHOT_DIR names a folder,
+// there too: the contact sheet (tools/contact_sheet) collects every screen from there.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "eng/director.h"
 #include "eng/image/image.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/reset_hooks.h"
+#include "eng/testkit/test_kit.h"
 
 namespace tw {
 
@@ -41,6 +46,13 @@ class HeadlessDrawing {
     view.reset();
   }
   bool started() const { return view != nullptr; }
+
+  // Saves what the last frame drew as `name` (a PNG file name) under the writable folder and the
+  // screenshot folder; false when it cannot be written.
+  bool save(const eng::testkit::TestEnvironment& env, const std::string& name) const {
+    if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view->savePng(std::string(dir) + "/" + name);
+    return view->savePng(env.writablePath() + name);
+  }
 
   // Pixel at design point p (origin lower-left) of a frame read from the view.
   static eng::Color4B pixelAt(const eng::Image& frame, eng::Vec2 p) {
