@@ -52,8 +52,11 @@ void BattleLayer::Delete() {
   if (layer) layer->removeFromParent(true);
 }
 
-BattleLayer::BattleLayer()
-    : missionType(0),
+BattleLayer::BattleLayer() : BattleLayer(BattleLayerSettings{}) {}
+
+BattleLayer::BattleLayer(const BattleLayerSettings& settings)
+    : settings(settings),
+      missionType(0),
       rowCount(0),
       kills(0),
       bossHp(0),
@@ -89,12 +92,7 @@ void BattleLayer::initData() {
   bossMade = false;
   turnLimit = timeLimit = lastTurn = 0;
   enemyCount = missileCount = enemyMissileCount = 0;
-  missiles = eng::ObjectArray::create();
-  subMissiles = eng::ObjectArray::create();
-  walls = eng::ObjectArray::create();
-  enemies = eng::ObjectArray::create();
-  enemyMissiles = eng::ObjectArray::create();
-  removals = eng::ObjectArray::create();
+  initLists();
 
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
   setup->CURRENT_KILL_COUNT.fill(0);
@@ -104,10 +102,7 @@ void BattleLayer::initData() {
   setup->setITEM_WIND(0);
   setup->setITEM_REPAIR_X(-1);
 
-  if (GameScene::sharedScene()->getInfiniteMode())
-    setChallengeInfo();
-  else
-    setStageInfo();
+  loadSpawnRows();
 
   createObjs();
   setObjs();
@@ -116,6 +111,15 @@ void BattleLayer::initData() {
   if (MissionType::hasFences(missionType))
     for (int lane = 0; lane < kLanes; ++lane) createWall(UserData::getInstance()->getWallLevel(lane), lane);
   setAchiveScore();
+}
+
+void BattleLayer::initLists() {
+  missiles = eng::ObjectArray::create();
+  subMissiles = eng::ObjectArray::create();
+  walls = eng::ObjectArray::create();
+  enemies = eng::ObjectArray::create();
+  enemyMissiles = eng::ObjectArray::create();
+  removals = eng::ObjectArray::create();
 }
 
 namespace {
@@ -128,6 +132,18 @@ eng::ObjectArray* keepRows(eng::ObjectArray* rows, const char* what) {
   return rows;
 }
 }  // namespace
+
+void BattleLayer::loadSpawnRows() {
+  if (GameScene::sharedScene()->getInfiniteMode())
+    setChallengeInfo();
+  else
+    setStageInfo();
+}
+
+void BattleLayer::keepSpawnRows(eng::ObjectArray* rows) {
+  spawnRows = rows ? rows : eng::ObjectArray::create();
+  elapsed = 0;
+}
 
 void BattleLayer::setStageInfo() {
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
@@ -154,7 +170,7 @@ void BattleLayer::createObjs() {
   const int stage = DataGameSetup::sharedDataGameSetup()->getSTAGE_NUMBER();
   char frame[64];
   std::snprintf(frame, sizeof frame, "game_stage_bg_%03d_002.png", (stage - 1) / kStagesPerBackground + 1);
-  background = eng::Sprite::createWithSpriteFrameName(frame);
+  background = eng::Sprite::createWithSpriteFrameName(settings.backgroundFrame ? settings.backgroundFrame : frame);
 }
 
 void BattleLayer::setObjs() {

@@ -97,11 +97,15 @@ void BattleLayer::update(float dt) {
   removals->removeAll();
   const int turn = DataGameSetup::sharedDataGameSetup()->getCURRENT_TURN();
   elapsed += dt;
-  if (checkGameMission()) {
+  if (!settings.endsBattle) {
+    if (missiles->empty() && (checkGameMission() || checkGameFail())) {
+      setKillMonster();
+      return;
+    }
+  } else if (checkGameMission()) {
     endBattle(true);
     return;
-  }
-  if (checkGameFail()) {
+  } else if (checkGameFail()) {
     endBattle(false);
     return;
   }
@@ -112,6 +116,10 @@ void BattleLayer::update(float dt) {
   stepObjects(dt);
   if (turn != lastTurn) spawnEnemies(turn);
   checkMissileItem();
+}
+
+bool BattleLayer::spares(const EnemyObject* monster) const {
+  return !settings.hitsFenceLine && monster->getDataEnemy()->row >= kFenceRow;
 }
 
 void BattleLayer::hitMonsters() {
@@ -134,7 +142,7 @@ void BattleLayer::hitMonsters() {
         const eng::Size size = monster->contentSize();
         const eng::Rect foot(monster->positionX() + size.width / 4, monster->positionY(), size.width / 2, 1);
         if (box.intersects(foot) && missile->tag() != monster->getHitMissileTag() && monster->isVisible() &&
-            monster->getDataEnemy()->row < kFenceRow && monster->onHit(missile))
+            !spares(monster) && monster->onHit(missile))
           missile->onHit(monster);
       }
       const DataEnemy* d = monster->getDataEnemy();
@@ -151,7 +159,7 @@ void BattleLayer::hitWithSubMissiles() {
     for (std::size_t e = 0; e < monsterCount; ++e) {
       EnemyObject* monster = itemAt<EnemyObject>(enemies.get(), e);
       const eng::Vec2 foot(monster->positionX() + monster->contentSize().width / 2, monster->positionY());
-      if (takesMissiles(monster->getState()) && box.containsPoint(foot) && monster->getDataEnemy()->row < kFenceRow) {
+      if (takesMissiles(monster->getState()) && box.containsPoint(foot) && !spares(monster)) {
         monster->onHit(sub);
         sub->onHit(monster);
       }

@@ -34,8 +34,11 @@ void GameHudLayer::Delete() {
   if (hud) hud->release();
 }
 
-GameHudLayer::GameHudLayer()
-    : scoreGauge(nullptr),
+GameHudLayer::GameHudLayer() : GameHudLayer(GameHudLayerSettings{}) {}
+
+GameHudLayer::GameHudLayer(const GameHudLayerSettings& settings)
+    : settings(settings),
+      scoreGauge(nullptr),
       turnGauge(nullptr),
       windBatch(nullptr),
       windParticle(nullptr),

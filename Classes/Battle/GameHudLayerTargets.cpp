@@ -66,7 +66,7 @@ void GameHudLayer::createItemAnestheticPopup() {
   // The target buttons take the rocket's place: one overlay at a time.
   closeItemRocketPopup();
   std::vector<eng::MenuItem*> items;
-  BattleLayer* field = BattleLayer::sharedBattleLayer();
+  BattleLayer* field = battlefield();
   eng::ObjectArray* monsters = field ? field->getEnemyData() : nullptr;
   for (std::size_t i = 0; monsters && i < monsters->count(); ++i) {
     EnemyObject* monster = monsters->atAs<EnemyObject>(i);

@@ -325,7 +325,10 @@ bool loops(const artgen::SoundDesc& sound) {
 bool synthesise(const artgen::SoundDesc& s, std::vector<float>* samples, std::string* error) {
   const std::size_t n = static_cast<std::size_t>(std::lround(s.seconds * kRate));
   Buffer b(n, loops(s));
-  Noise noise(static_cast<unsigned>(s.file.size() * 131 + static_cast<std::size_t>(s.line)));
+  // The noise follows the file's name alone: a sound stays the same when lines are added around it.
+  unsigned seed = 2166136261u;
+  for (char c : s.file) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  Noise noise(seed);
   const double pitch = s.value("pitch", 880);
   std::string why;
   bool ok = pitch >= 20 && pitch <= 12000;

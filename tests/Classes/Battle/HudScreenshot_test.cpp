@@ -12,11 +12,11 @@
 #include <set>
 #include <string>
 
-#include "Classes/support/headless_drawing.h"
 #include "Puzzle/PuzzlePiece.h"
 #include "eng/image/image_decoder.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/headless_screen.h"
 #include "eng/testkit/node_search.h"
 #include "eng/texture.h"
 #include "hud_fixture.h"
@@ -30,13 +30,14 @@ using eng::Color4B;
 class HudScreenshotTest : public HudTest {
  protected:
   void SetUp() override {
-    if (!screen.start()) GTEST_SKIP() << "no headless EGL context here";
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
     HudTest::SetUp();
   }
   void TearDown() override {
-    if (!screen.started()) return;
+    if (!screen->ok()) return;
     HudTest::TearDown();
-    screen.stop();
+    screen.reset();
   }
   // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
   void loadShippedSheets() {
@@ -47,8 +48,8 @@ class HudScreenshotTest : public HudTest {
                               "Game/monster_1.plist", "effect/effect_0.plist"})
       cache.addSpriteFramesWithFile(sheet);
   }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return HeadlessDrawing::pixelAt(f, p); }
-  static bool near(Color4B got, Color4B want) { return HeadlessDrawing::near(got, want); }
+  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
+  static bool near(Color4B got, Color4B want) { return eng::testkit::HeadlessScreen::near(got, want); }
   // The colour of an untrimmed frame of a shipped page at (x, y) in the frame, y up.
   Color4B sheetPixel(const std::string& page, const std::string& frame, int x, int y) {
     eng::SpriteFrame* f = eng::SpriteFrameCache::instance().frameByName(frame);
@@ -62,7 +63,7 @@ class HudScreenshotTest : public HudTest {
     return {px[0], px[1], px[2], px[3]};
   }
 
-  HeadlessDrawing screen;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
   std::map<std::string, std::optional<eng::Image>> pages;  // decoded once
 };
 
@@ -99,8 +100,8 @@ TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFence
   setup()->setCURRENT_SCORE(setup()->getACHIEVE1_SCORE() + 10);
   env.stepSeconds(0.4);
   env.stepFrames(1);
-  const eng::Image shot = screen.view->readPixels();
-  ASSERT_TRUE(screen.save(env, "hud_battle.png"));
+  const eng::Image shot = screen->read();
+  ASSERT_TRUE(screen->save(env, "hud_battle.png"));
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
 
   // The gauges show their shipped backs (score gauge at (596, 476), turn gauge at (4, 476)).
@@ -141,9 +142,8 @@ TEST_F(HudScreenshotTest, TheItemTabOpensWithItsFourItemButtons) {
   loadShippedSheets();
   battle();
   tapTab(hud()->getItemTab());
-  env.stepFrames(1);
-  const eng::Image shot = screen.view->readPixels();
-  ASSERT_TRUE(screen.save(env, "hud_items.png"));
+  const eng::Image shot = screen->frame(env);
+  ASSERT_TRUE(screen->save(env, "hud_items.png"));
   // Each item button shows its shipped frame (a corner of it, clear of its icon and count).
   for (int item = 1; item <= 4; ++item) {
     eng::Node* button = hud()->getItemButton(item);
@@ -159,9 +159,8 @@ TEST_F(HudScreenshotTest, TheMenuTabOpensWithItsButtons) {
   loadShippedSheets();
   battle();
   tapTab(hud()->getMenuTab());
-  env.stepFrames(1);
-  const eng::Image shot = screen.view->readPixels();
-  ASSERT_TRUE(screen.save(env, "hud_menu.png"));
+  const eng::Image shot = screen->frame(env);
+  ASSERT_TRUE(screen->save(env, "hud_menu.png"));
   eng::Sprite* giveUp = eng::testkit::findSpriteByFrameName(hud(), "UI_battle_manu_007.png");
   ASSERT_NE(giveUp, nullptr);
   const eng::Vec2 corner = giveUp->convertToWorldSpace({10, 14});
@@ -191,8 +190,8 @@ TEST_F(HudScreenshotTest, TheBoardsSixKindsAreToldApartInGreyAndNoCaptionCoversA
   // seconds and pauses fifteen): the pieces show their resting frames.
   setup()->setCURRENT_TURN(4);
   env.stepSeconds(5.0);
-  const eng::Image shot = screen.view->readPixels();
-  ASSERT_TRUE(screen.save(env, "battle_board.png"));
+  const eng::Image shot = screen->read();
+  ASSERT_TRUE(screen->save(env, "battle_board.png"));
 
   // Each cell's middle (60 x 60 of its 75) in grey; per kind the middle of the kind's cells (a
   // median, so that a piece caught in its glint does not move it).
