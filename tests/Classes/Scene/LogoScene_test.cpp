@@ -320,7 +320,7 @@ TEST_F(LogoScreenTest, TheLogosBuildTheTitleCardInsideTheirSquareAndTheMarginsSt
   EXPECT_EQ(coloured(shot, 160, 480, 60), 0);
   // Just before the screen leaves: the whole card, and the last front has slid into the margin
   // below without a trace, the margin above untouched.
-  env.stepSeconds(2.95 - 0.5);
+  env.stepFrames(149);  // 179 frames in all: the last front moves on the 180th
   shot = screen->read();
   ASSERT_TRUE(screen->save(env, "logo.png"));
   EXPECT_GT(coloured(shot, 160, 800), 320 * 320 * 9 / 10);
