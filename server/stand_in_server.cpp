@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -125,7 +126,8 @@ StandInServer::StandInServer(ServerSettings settings)
       backups_(settings_.backupFolder),
       http_(std::make_unique<BoundedHttpServer>(limitsOf(settings_))),
       port_(0),
-      socket_(-1) {
+      socket_(-1),
+      bindError_(0) {
   const int threads = settings_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
@@ -165,8 +167,12 @@ StandInServer::StandInServer(ServerSettings settings)
   http_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
   // The library listens with a queue of 5 connections; the socket is kept so that start() can
   // widen the queue, or bursts of clients find their connections dropped.
+  // Address reuse only: a restart binds at once past the old connections' TIME_WAIT, while a port
+  // that another server listens on stays refused (the library's default adds SO_REUSEPORT, which
+  // would let a second server bind beside the first).
   http_->set_socket_options([this](int sock) {
-    httplib::default_socket_options(sock);
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     socket_ = sock;
   });
   http_->set_payload_max_length(kPayloadLimit);
@@ -185,7 +191,11 @@ bool StandInServer::start() {
   } else if (http_->bind_to_port(settings_.bindAddress, settings_.port)) {
     port_ = settings_.port;
   }
-  if (port_ == 0) return false;
+  if (port_ == 0) {
+    bindError_ = errno;
+    return false;
+  }
+  bindError_ = 0;
   if (socket_ >= 0) ::listen(socket_, SOMAXCONN);
   listener_ = std::thread([this] { http_->listen_after_bind(); });
   // The library's stop() does nothing before its loop runs, so start() returns only once it does.

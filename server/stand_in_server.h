@@ -46,6 +46,8 @@ class StandInServer {
   void wait();
   // The bound port (the chosen one when the settings ask for 0); 0 before start().
   int port() const { return port_; }
+  // The errno of the last start() that could not bind (EADDRINUSE: the port is taken); 0 otherwise.
+  int bindError() const { return bindError_; }
   // "http://<bind address>:<port>".
   std::string address() const;
 
@@ -69,6 +71,7 @@ class StandInServer {
   int port_;
   // The listening socket, -1 before start().
   int socket_;
+  int bindError_;
 };
 
 }  // namespace gameserver

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "Data/TableLookup.h"
 #include "Data/UserData.h"
 #include "eng/file_utils.h"
@@ -30,11 +31,7 @@ constexpr int kInfinityRowMaxCount = 10000;
 DataGameSetup* DataGameSetup::sharedDataGameSetup() {
   if (!s_sharedDataGameSetup) {
     s_sharedDataGameSetup = new DataGameSetup();
-    eng::registerResetHook([] {
-      DataGameSetup* setup = s_sharedDataGameSetup;
-      s_sharedDataGameSetup = nullptr;
-      if (setup) setup->release();
-    });
+    eng::releaseAtReset(s_sharedDataGameSetup);
     s_sharedDataGameSetup->init();
   }
   return s_sharedDataGameSetup;
@@ -240,7 +237,7 @@ void DataGameSetup::setInfinityInfo() {
       row->stage = 0;
       row->monsterNo = slot->monster;
       row->spawnTurn = turn;
-      row->missionType = 1;
+      row->missionType = MissionType::kKillAll;
       row->isBoss = false;
       row->timeLimit = 0;
       row->turnLimit = 0;

@@ -21,18 +21,14 @@ HttpClient* g_client = nullptr;
 double g_connectTimeout = kDefaultConnectTimeout;
 double g_timeout = kDefaultTimeout;
 std::size_t g_maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
-bool g_hookRegistered = false;
 
 // The shared client and the time-out settings are torn down together between tests.
 void ensureResetHook() {
-  if (g_hookRegistered) return;
-  g_hookRegistered = true;
-  registerResetHook([] {
+  registerResetHookOnce(&g_client, [] {
     HttpClient::resetInstance();
     g_connectTimeout = kDefaultConnectTimeout;
     g_timeout = kDefaultTimeout;
     g_maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
-    g_hookRegistered = false;
   });
 }
 
