@@ -81,7 +81,7 @@ TEST_F(GameStartTest, FifosInTheResourceAndWritableFoldersCannotHangTheStart) {
   }
   const std::string writable = folder("writable") + "/";
   for (const std::string& fifo :
-       {resources + "Data/data_stage.json", resources + "Data/data_string.json", resources + "font.ttf",
+       {resources + "Data/data_monster.json", resources + "Data/data_string.json", resources + "font.ttf",
         resources + "Logo/logo.plist", writable + "UserDefault.sqlite", writable + "userbackup.dat",
         writable + "mypic.png"}) {
     fs::remove(fifo);
