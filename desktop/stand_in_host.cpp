@@ -31,7 +31,10 @@ struct ShownMethod {
   bool isStatic;
 };
 constexpr ShownMethod kShownMethods[] = {
-    {"showUpdate", false}, {"showAd", false}, {"hideAd", false}, {"showFullAd", false}, {"showReview", true},
+    {"showAd", false},
+    {"hideAd", false},
+    {"showFullAd", false},
+    {"showReview", true},
 };
 // The two exit prompts (the back key's on the activity, and the static one).
 constexpr ShownMethod kExitPrompts[] = {{"ShowExit", false}, {"showExit", true}};
@@ -148,6 +151,14 @@ void StandInHost::run() {
   }
 }
 
+int StandInHost::ask(const Question& question, int fallback) const {
+  if (!settings_.ask) return fallback;
+  const int answer = settings_.ask(question);
+  if (answer < 0 || answer >= static_cast<int>(question.buttons.size())) return fallback;
+  eng::log("stand-in host: \"%s\" answered %s", question.text.c_str(), question.buttons[answer].c_str());
+  return answer;
+}
+
 void StandInHost::registerMethods() {
   eng::NativeHostBackend& backend = eng::HostSeam::native();
   const char* c = kActivityClass;
@@ -174,7 +185,9 @@ void StandInHost::registerMethods() {
       std::lock_guard<std::mutex> lock(mutex_);
       orderId = "standin-order-" + std::to_string(++orders_);
     }
-    if (!settings_.purchaseSucceeds) {
+    const StandInHost::Question buy{
+        "Store", "Buy \"" + productId + "\"? The purchase is not charged here.", {"Buy", "Cancel"}};
+    if (ask(buy, settings_.purchaseSucceeds ? 0 : 1) != 0) {
       // A cancelled store purchase is never answered, as on a device.
       eng::log("stand-in host: Buy %s cancelled", productId.c_str());
       return NativeHostValue{};
@@ -212,7 +225,8 @@ void StandInHost::registerMethods() {
     std::string name = prompt.name;
     add(prompt.name, "()V", prompt.isStatic, [this, name](const NativeHostObject*, const HostArgs&) {
       eng::log("stand-in host: %s", name.c_str());
-      const bool confirmed = settings_.exitConfirmed;
+      const StandInHost::Question quit{"Tumbleward", "Quit the game?", {"Quit", "Keep playing"}};
+      const bool confirmed = ask(quit, settings_.exitConfirmed ? 0 : 1) == 0;
       answer([confirmed] {
         eng::log("stand-in host: exit %s", confirmed ? "confirmed" : "declined");
         // The game ends on its own thread, at its next frame (dropped when it has ended already).
@@ -221,6 +235,14 @@ void StandInHost::registerMethods() {
       return NativeHostValue{};
     });
   }
+  add("showUpdate", "()V", false, [this](const NativeHostObject*, const HostArgs&) {
+    eng::log("stand-in host: showUpdate");
+    ask({"Update",
+         "A newer version of Tumbleward is out. On the phone the store's page of the game opens here.",
+         {"OK"}},
+        0);
+    return NativeHostValue{};
+  });
   for (const ShownMethod& shown : kShownMethods) {
     std::string name = shown.name;
     add(shown.name, "()V", shown.isStatic, [name](const NativeHostObject*, const HostArgs&) {

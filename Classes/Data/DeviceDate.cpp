@@ -26,6 +26,8 @@ DeviceDate* DeviceDate::getInstance() {
 
 void DeviceDate::setTimeSource(std::function<std::time_t()> source) { s_timeSource = std::move(source); }
 
+std::time_t DeviceDate::now() { return s_timeSource ? s_timeSource() : std::time(nullptr); }
+
 std::int32_t DeviceDate::makeStamp(std::time_t t) {
   std::tm fields{};
   if (!gmtime_r(&t, &fields)) return -1;
@@ -37,8 +39,7 @@ std::int32_t DeviceDate::makeStamp(std::time_t t) {
 DeviceDate::DeviceDate() = default;
 
 eng::Text* DeviceDate::getLocalTime(bool save) {
-  const std::time_t now = s_timeSource ? s_timeSource() : std::time(nullptr);
-  eng::Text* stamp = eng::Text::createWithFormat("%ld", static_cast<long>(makeStamp(now)));
+  eng::Text* stamp = eng::Text::createWithFormat("%ld", static_cast<long>(makeStamp(now())));
   if (save)
     SaveLastTime(stamp->c_str());
   else

@@ -221,9 +221,16 @@ void JniAndroid::sendPushMessage(const char* a, const char* b) {
 // ---- Answers -------------------------------------------------------------------------------
 
 void JniAndroid::setUserId(const std::string& userId) {
+  if (userId.empty()) {
+    eng::log("JniAndroid: the host's log-in came with no user id; the player stays logged out");
+    return;
+  }
   UserData* user = UserData::getInstance();
   user->setUserID(eng::Text::createWithFormat("%s", userId.c_str()));
   user->setisAppLogin(true);
+  // A host that answers the log-in again with the same id starts no second download.
+  if (userId == pictureUserId_) return;
+  pictureUserId_ = userId;
   reciveFacebookMypicture();
 }
 

@@ -104,7 +104,8 @@ class JniAndroid : private eng::Object {
   // (request 21 with "facebook_id", "billing_type", "order_id" and "keystage_no"); false when none
   // was owed.
   bool sendKeyReport(ManagerGameServerDelegate* listener);
-  // The log-in answered: user id (memory), logged-in flag (stored), profile picture request.
+  // The log-in answered: user id (memory), logged-in flag (stored), profile picture request. An
+  // empty id (the host's null) logs nobody in; the picture of an id is asked for once a run.
   void setUserId(const std::string& userId);
   // The backup upload ended; "0" is success. Told to the map scene, when one is up.
   void reciveBackupSuccess(const std::string& result);
@@ -179,6 +180,8 @@ class JniAndroid : private eng::Object {
   eng::Object* result_;
   std::vector<PurchaseRequest> requests_;
   std::vector<KeyReport> keyReports_;
+  // The user id whose profile picture was asked for in this run.
+  std::string pictureUserId_;
 
   static JniAndroid* m_JniAndroid;
 };

@@ -30,9 +30,8 @@ void PlantGetPopup::setShow(bool show) {
   LayerPopup::setShow(show, true);
   if (show) {
     okButton->setVisible(false);
-    runAction(eng::Sequence::create(eng::DelayTime::create(kRevealSeconds), eng::CallFunc::create([this] {
-                                      okButton->setVisible(true);
-                                    })));
+    runAction(eng::Sequence::create(eng::DelayTime::create(kRevealSeconds),
+                                    eng::CallFunc::create([this] { okButton->setVisible(true); })));
   }
   if (auto* farm = dynamic_cast<PlantPopup*>(parent())) farm->setEnabled(!show);
 }

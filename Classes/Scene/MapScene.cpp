@@ -1,9 +1,11 @@
 #include "Scene/MapScene.h"
 
 #include "Network/JniAndroid.h"
+#include "Scene/LoadingScene.h"
 #include "Scene/MapUiLayer.h"
 #include "Tutorial/PlantTutorialLayer.h"
 #include "Tutorial/StageTutorialLayer.h"
+#include "eng/director.h"
 #include "eng/log.h"
 
 namespace {
@@ -34,7 +36,8 @@ MapScene::~MapScene() {
 
 bool MapScene::init() {
   if (!eng::Scene::init()) return false;
-  addChild(MapUiLayer::sharedMapUiLayer(), kUiZ);
+  MapUiLayer* ui = MapUiLayer::sharedMapUiLayer();
+  if (ui && !ui->parent()) addChild(ui, kUiZ);
   return true;
 }
 
@@ -67,3 +70,9 @@ void MapScene::onEndBackup(bool ok) {
   lastBackup_ = ok;
   eng::log("MapScene: backup %s", ok ? "done" : "failed");
 }
+
+void MapScene::startChallenge() {
+  eng::Director::instance().replaceScene(LoadingScene::scene(LoadingScene::kTargetBattle, 2, 0));
+}
+
+void MapScene::updateKeyStage() { eng::log("MapScene::updateKeyStage"); }

@@ -18,7 +18,7 @@ class MapScene : public eng::Scene {
   MapScene();
   // Releases the map's interface layer.
   ~MapScene() override;
-  // The map's interface layer at z 20.
+  // The map's interface layer at z 20 (unless it is elsewhere already).
   bool init() override;
 
   // The stage map tutorial over the map at z 30: from its start, or its second half.
@@ -33,6 +33,10 @@ class MapScene : public eng::Scene {
   void BackupStart();
   // The backup upload ended: ok or failed.
   void onEndBackup(bool ok);
+  // The infinity battle, through the loading scene.
+  void startChallenge();
+  // Opens the fog of every open key gate (the map's blocks come with the world map).
+  void updateKeyStage();
   // The outcome of the last backup told to this map (none yet: empty).
   std::optional<bool> lastBackupResult() const { return lastBackup_; }
 

@@ -1,9 +1,11 @@
 #include "Scene/MapUiLayer.h"
 
 #include "Data/UserData.h"
+#include "Popup/HeartPopup.h"
 #include "Popup/PlantPopup.h"
 #include "Scene/MapScene.h"
 #include "UI/UiSound.h"
+#include "eng/log.h"
 #include "eng/reset_hooks.h"
 
 namespace {
@@ -13,24 +15,53 @@ constexpr int kFarmZ = 20;
 
 MapUiLayer* MapUiLayer::sharedMapUiLayer() {
   if (!s_mapUiLayer) {
-    eng::releaseAtReset(s_mapUiLayer);
-    s_mapUiLayer = new MapUiLayer();
-    s_mapUiLayer->init();
+    s_mapUiLayer = create();
+    if (s_mapUiLayer) {
+      s_mapUiLayer->retain();
+      eng::registerResetHook([] { Delete(); });
+    }
   }
   return s_mapUiLayer;
 }
 
 void MapUiLayer::Delete() {
   MapUiLayer* layer = s_mapUiLayer;
+  if (!layer) return;
   s_mapUiLayer = nullptr;
-  if (layer) layer->release();
+  layer->removeAllChildren();
+  layer->removeFromParent();
+  layer->release();
 }
 
-MapUiLayer::MapUiLayer() : plantPopup(nullptr) {}
+MapUiLayer* MapUiLayer::create() { return eng::createObject<MapUiLayer>(); }
+
+MapUiLayer::MapUiLayer() : heartPopup(nullptr), plantPopup(nullptr) {}
 
 MapUiLayer::~MapUiLayer() {
   if (s_mapUiLayer == this) s_mapUiLayer = nullptr;
 }
+
+bool MapUiLayer::init() { return eng::Layer::init(); }
+
+void MapUiLayer::showHeartPopup() {
+  if (!heartPopup) {
+    heartPopup = HeartPopup::create();
+    if (!heartPopup) return;
+    heartPopup->setVisible(false);
+    addChild(heartPopup, HeartPopup::kZOrder);
+  }
+  heartPopup->setShow(true);
+}
+
+void MapUiLayer::onGameChangeMode() {
+  UserData* user = UserData::getInstance();
+  const int mode = user->getgamemode();
+  if (mode == 0 || mode == 1) user->setgamemode(1 - mode);
+}
+
+void MapUiLayer::setShopKind(int tab) { eng::log("MapUiLayer::setShopKind %d: no shop is open", tab); }
+
+void MapUiLayer::updateData() {}
 
 void MapUiLayer::onPlant(eng::Object*) {
   UiSound::playButton();

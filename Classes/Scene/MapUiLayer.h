@@ -1,6 +1,7 @@
-// The world map's interface layer, in the minimal form the farm tutorial needs: its farm button's
-// operation (the farm popup, and its tutorial while that is unfinished) and the end of the farm
-// tutorial. (The top bar, its other buttons and the map's popups come with the map.)
+// The world map's interface layer, as far as the popups and the farm tutorial reach it: the heart
+// popup it owns and opens, the game-mode switch, the shop hooks, the farm button's operation and
+// the end of the farm tutorial. (The top bar, the map's buttons and its other popups come with the
+// world map.)
 #pragma once
 
 #include "UI/LayerPopupDelegate.h"
@@ -10,16 +11,28 @@ namespace eng {
 class Object;
 }
 
+class HeartPopup;
 class PlantPopup;
 
-class MapUiLayer : public eng::Layer, private LayerPopupDelegate {
+class MapUiLayer : public eng::Layer, public LayerPopupDelegate {
  public:
-  // The layer, made and initialised on first use (the accessor holds one reference).
+  // The layer while the map is up; made on the first call (a call with no map up makes one that
+  // belongs to no scene).
   static MapUiLayer* sharedMapUiLayer();
-  // Releases the accessor's reference (the map scene does when it goes).
+  // Removes the layer's children, takes it from its parent, gives up its reference.
   static void Delete();
+  static MapUiLayer* create();
   MapUiLayer();
   ~MapUiLayer() override;
+  bool init() override;
+
+  // Opens the heart popup (made on first use, hidden at z 20), without a click.
+  void showHeartPopup();
+  // The game mode switches between 0 and 1 (stored); any other mode stays.
+  void onGameChangeMode();
+  // The shop's tab and refresh: nothing while there is no shop.
+  void setShopKind(int tab);
+  void updateData();
 
   // The farm button: the farm popup (made on first use, at z 20) shown; while the farm tutorial
   // is unfinished, in its tutorial mode with the tutorial over it.
@@ -27,8 +40,10 @@ class MapUiLayer : public eng::Layer, private LayerPopupDelegate {
   // The farm tutorial ended: the farm popup leaves its tutorial mode.
   void onPlantTutorialEnd();
 
+  HeartPopup* getHeartPopup() const { return heartPopup; }
   PlantPopup* getPlantPopup() const { return plantPopup; }
 
  private:
-  PlantPopup* plantPopup;
+  HeartPopup* heartPopup;  // child of the layer, once made
+  PlantPopup* plantPopup;  // child of the layer, once made
 };

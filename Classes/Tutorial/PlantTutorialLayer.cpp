@@ -50,14 +50,24 @@ const std::vector<Step>& steps() {
       {.caption = 139},
       {.caption = 140, .hole = true, .area = {145, 318, 56, 104}},
       // Pot 1's sow button.
-      {.caption = 141, .hole = true, .area = kPotButton, .finger = true, .fingerAt = kPotFinger,
-       .settleText = Text::Hidden, .next = false},
+      {.caption = 141,
+       .hole = true,
+       .area = kPotButton,
+       .finger = true,
+       .fingerAt = kPotFinger,
+       .settleText = Text::Hidden,
+       .next = false},
       // The free and the bought seed in the seed popup.
       {.caption = 142, .startText = Text::Shown, .delay = 0.5f, .hole = true, .area = {91, 382, 203, 172}},
       {.caption = 143, .hole = true, .area = {331, 382, 203, 172}},
       // The seed popup's buy button.
-      {.caption = 144, .hole = true, .area = kPopupButton, .finger = true, .fingerAt = kPopupFinger,
-       .settleText = Text::Hidden, .next = false},
+      {.caption = 144,
+       .hole = true,
+       .area = kPopupButton,
+       .finger = true,
+       .fingerAt = kPopupFinger,
+       .settleText = Text::Hidden,
+       .next = false},
       {.caption = 145, .startText = Text::Shown},
       {.caption = 146},
       // The plant ripens; a second later step 12 runs.
@@ -65,8 +75,13 @@ const std::vector<Step>& steps() {
       // Pot 1's harvest button.
       {.caption = 148, .hole = true, .area = kPotButton, .finger = true, .fingerAt = kPotFinger, .next = false},
       // The harvest popup's OK button, once its reward is shown.
-      {.startText = Text::Hidden, .delay = 3.5f, .hole = true, .area = kPopupButton, .finger = true,
-       .fingerAt = kPopupFinger, .next = false},
+      {.startText = Text::Hidden,
+       .delay = 3.5f,
+       .hole = true,
+       .area = kPopupButton,
+       .finger = true,
+       .fingerAt = kPopupFinger,
+       .next = false},
       {.caption = 150, .startText = Text::Shown},
       {.caption = 151},
   };

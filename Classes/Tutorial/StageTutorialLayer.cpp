@@ -44,9 +44,17 @@ const std::vector<Step>& steps() {
       {},
       // Both game-mode buttons, then each of them, then the shop.
       {.caption = 127, .settle = S::Hole, .hole = {190, 70, 270, 60}, .finger = true, .fingerAt = {381, 102}},
-      {.caption = 128, .start = Dim::Full, .settle = S::Hole, .hole = {330, 70, 130, 60}, .finger = true,
+      {.caption = 128,
+       .start = Dim::Full,
+       .settle = S::Hole,
+       .hole = {330, 70, 130, 60},
+       .finger = true,
        .fingerAt = {380, 117}},
-      {.caption = 129, .start = Dim::Full, .settle = S::Hole, .hole = {200, 70, 130, 60}, .finger = true,
+      {.caption = 129,
+       .start = Dim::Full,
+       .settle = S::Hole,
+       .hole = {200, 70, 130, 60},
+       .finger = true,
        .fingerAt = {270, 117}},
       {.caption = 130, .settle = S::Full},
       {.caption = 131, .start = Dim::Full, .settle = S::Hole, .hole = {190, 70, 270, 60}},
@@ -133,7 +141,8 @@ void StageTutorialLayer::actionTutorialEnd() {
   const Step& s = steps()[static_cast<std::size_t>(step)];
   const float top = visibleHeight();
   if (s.settle == S::Full) setCover(eng::Rect(-1, 0, 0, 0));
-  if (s.settle == S::Hole) setCover(eng::Rect(s.hole.origin.x, top - s.hole.origin.y, s.hole.size.width, s.hole.size.height));
+  if (s.settle == S::Hole)
+    setCover(eng::Rect(s.hole.origin.x, top - s.hole.origin.y, s.hole.size.width, s.hole.size.height));
   if (s.finger) rockFinger(eng::Vec2(s.fingerAt.x, top - s.fingerAt.y), 0);
   nextButton->setVisible(true);
 }

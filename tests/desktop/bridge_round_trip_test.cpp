@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "Classes/support/local_server.h"
 #include "Data/UserData.h"
-#include "Network/GameServerSettings.h"
 #include "Network/JniAndroid.h"
 #include "Network/ManagerGameServer.h"
 #include "Scene/MapScene.h"
 #include "eng/director.h"
 #include "eng/http/http_client.h"
-#include "local_server.h"
 #include "stand_in_host.h"
 #include "support/engine_test.h"
 
@@ -36,8 +35,7 @@ class Shop : public eng::Object, public ManagerGameServerDelegate {
 class BridgeRoundTripTest : public tw::EngineTest {
  protected:
   BridgeRoundTripTest() : server(env.writablePath()), host({"1.0.0", "round-trip-user", true, true}) {
-    GameServerSettings::setServerAddress(server->address());
-    GameServerSettings::setPictureAddress(server->address());
+    tw::pointGameAt(server->address());
     JniAndroid::sharedJniAndroid();
   }
   ~BridgeRoundTripTest() override {

@@ -1,12 +1,15 @@
 // A battle in progress drawn on the headless GL renderer with the shipped placeholder art (board,
 // monsters, missiles, fences and the HUD over the stage background), saved as a PNG.
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
-#include "Classes/support/headless_screen.h"
+#include "eng/platform/egl_headless/headless_view.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/headless_screen.h"
 #include "hud_fixture.h"
 
 namespace tw {
@@ -17,21 +20,22 @@ using eng::Color4B;
 class HudScreenshotTest : public HudTest {
  protected:
   void SetUp() override {
-    if (!screen.open()) GTEST_SKIP() << "no headless EGL context here";
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
     HudTest::SetUp();
   }
   void TearDown() override {
-    if (!screen.isOpen()) return;
+    if (!screen->ok()) return;
     HudTest::TearDown();
-    screen.close();
+    screen.reset();
   }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return HeadlessScreen::pixelAt(f, p); }
+  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) {
     auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
     return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
   }
 
-  HeadlessScreen screen;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFencesAndHud) {
@@ -61,8 +65,12 @@ TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFence
   hud()->showCombo();
   setup()->setCURRENT_SCORE(setup()->getACHIEVE1_SCORE() + 10);
   env.stepSeconds(0.4);
-  const eng::Image shot = screen.frame(env);
-  ASSERT_TRUE(screen.save(env, "hud_battle.png"));
+  env.stepFrames(1);
+  const eng::Image shot = screen->view()->readPixels();
+
+  const std::string path = env.writablePath() + "hud_battle.png";
+  ASSERT_TRUE(screen->view()->savePng(path));
+  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) screen->view()->savePng(std::string(dir) + "/hud_battle.png");
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
 
   // Colours of the placeholder art (resources/art/manifest.txt).

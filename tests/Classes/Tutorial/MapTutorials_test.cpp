@@ -37,9 +37,9 @@ class MapTutorialTest : public EngineTest {
   void SetUp() override {
     env.useProjectResources();
     // Frames of the farm popups at sizes that fit the tutorial's holes.
-    eng::testkit::addFrames({"UI_plant_button_002.png", "UI_plant_button_003.png", "UI_plant_button_006.png",
-                             "UI_plant_button_007.png"},
-                            128, 52);
+    eng::testkit::addFrames(
+        {"UI_plant_button_002.png", "UI_plant_button_003.png", "UI_plant_button_006.png", "UI_plant_button_007.png"},
+        128, 52);
     eng::testkit::addFrames({"ui_button_popupshop_001.png", "ui_button_popupshop_002.png"}, 170, 68);
     eng::testkit::addFrames({"ui_button_lvup_001.png", "ui_button_lvup_002.png"}, 180, 90);
     eng::testkit::addFrames({"ui_button_close_001.png", "ui_button_close_002.png"}, 70, 70);
@@ -126,9 +126,13 @@ TEST_F(MapTutorialTest, TheStageTutorialTakesEveryTouchAndOnlyItsNextAreaLeadsTo
     eng::Rect hole;  // empty: no hole (all dimmed or none)
   };
   const Seen seen[] = {
-      {4, 127, {190, top - 70, 270, 60}}, {5, 128, {330, top - 70, 130, 60}}, {6, 129, {200, top - 70, 130, 60}},
+      {4, 127, {190, top - 70, 270, 60}},
+      {5, 128, {330, top - 70, 130, 60}},
+      {6, 129, {200, top - 70, 130, 60}},
       {7, 130, {}},
-      {8, 131, {190, top - 70, 270, 60}}, {9, 132, {565, top - 150, 73, 79}}, {10, 133, {}},
+      {8, 131, {190, top - 70, 270, 60}},
+      {9, 132, {565, top - 150, 73, 79}},
+      {10, 133, {}},
       // Entry 134 is never shown: step 11 runs step 12.
       {12, 135, {}},
   };

@@ -1,15 +1,16 @@
 // The battle tutorial's overlay drawn on the headless GL renderer with the shipped placeholder art
 // at a few steps (the board band's hole with the drag finger, the caption moved up while monsters
 // walk, the item tab under the lower band's hole with the tap finger, the roulette), saved as PNGs.
+#include <memory>
 #include <string>
 
-#include "Classes/support/headless_screen.h"
 #include "Popup/PlantPopup.h"
 #include "Scene/MapScene.h"
 #include "Scene/MapUiLayer.h"
 #include "Tutorial/PlantTutorialLayer.h"
 #include "Tutorial/StageTutorialLayer.h"
 #include "battle_tutorial_fixture.h"
+#include "eng/testkit/headless_screen.h"
 
 namespace tw {
 namespace {
@@ -19,25 +20,28 @@ using eng::Color4B;
 class TutorialScreenshotTest : public BattleTutorialTest {
  protected:
   void SetUp() override {
-    if (!screen.open()) GTEST_SKIP() << "no headless EGL context here";
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
     BattleTutorialTest::SetUp();
     // Frames are drawn only for the shots.
-    screen.drawing(false);
+    screen->drawing(false);
   }
   void TearDown() override {
-    if (!screen.isOpen()) return;
+    if (!screen->ok()) return;
     BattleTutorialTest::TearDown();
-    screen.close();
+    screen.reset();
   }
   // Draws a frame and saves it; the pixels.
   eng::Image shoot(const std::string& name) {
-    screen.drawing(true);
-    const eng::Image shot = screen.frame(env);
-    EXPECT_TRUE(screen.save(env, name));
-    screen.drawing(false);
+    screen->drawing(true);
+    const eng::Image shot = screen->frame(env);
+    EXPECT_TRUE(screen->save(env, name));
+    screen->drawing(false);
     return shot;
   }
-  static Color4B pixelAt(const eng::Image& f, float x, float y) { return HeadlessScreen::pixelAt(f, {x, y}); }
+  static Color4B pixelAt(const eng::Image& f, float x, float y) {
+    return eng::testkit::HeadlessScreen::pixelAt(f, {x, y});
+  }
   static int brightness(Color4B c) { return c.r + c.g + c.b; }
   // The placeholder battlefield picture is opaque over all its height and would hide the board
   // drawn under it.
@@ -51,7 +55,7 @@ class TutorialScreenshotTest : public BattleTutorialTest {
     while (step() < n) ASSERT_TRUE(playStep(play)) << "at step " << step();
   }
 
-  HeadlessScreen screen;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(TutorialScreenshotTest, TheOverlayIsDrawnOverTheTutorialBattleAtItsSteps) {
@@ -108,7 +112,6 @@ TEST_F(TutorialScreenshotTest, TheMapTutorialsAreDrawnOverTheMap) {
   const eng::Image shot = shoot("tutorial_map_step05.png");
   // Dimmed all over but the hole round the game-mode button at x 330.
   EXPECT_LT(brightness(pixelAt(shot, 100, 700)), brightness(pixelAt(shot, 395, 930)));
-  env.tap(centreOf(stage->getNextButton()));
   while (stage->getStep() < StageTutorialLayer::kLastStep - 1) {
     env.stepFrames(1);
     env.tap(centreOf(stage->getNextButton()));

@@ -2,13 +2,14 @@
 // the message dialog and the record view over a battle-sized background.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "Classes/UI/UiSheet.h"
 #include "Classes/UI/UiTables.h"
-#include "Classes/support/headless_screen.h"
 #include "Data/UserData.h"
 #include "Shader/Shader.h"
 #include "UI/RecordView.h"
@@ -16,9 +17,10 @@
 #include "eng/director.h"
 #include "eng/image/png_codec.h"
 #include "eng/layer.h"
-#include "eng/reset_hooks.h"
+#include "eng/platform/egl_headless/headless_view.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/headless_screen.h"
 #include "eng/testkit/recorders.h"
 #include "eng/texture_cache.h"
 #include "support/engine_test.h"
@@ -39,11 +41,12 @@ using eng::Color4B;
 class UiDrawingTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    if (!screen.open()) GTEST_SKIP() << "no headless EGL context here";
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
   }
-  void TearDown() override { screen.close(); }
-  eng::Image frame() { return screen.frame(env); }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return tw::HeadlessScreen::pixelAt(f, p); }
+  void TearDown() override { screen.reset(); }
+  eng::Image frame() { return screen->frame(env); }
+  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   // A sprite of a w x h PNG of one colour (or left half `left`, right half `right`).
   eng::Sprite* flatSprite(const std::string& file, int w, int h, Color4B left, Color4B right) {
     eng::Image img;
@@ -64,7 +67,7 @@ class UiDrawingTest : public tw::EngineTest {
     return scene;
   }
 
-  tw::HeadlessScreen screen;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 constexpr Color4B kRed{255, 0, 0, 255};
@@ -146,7 +149,10 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
   env.stepSeconds(0.5);
   const eng::Image shot = frame();
 
-  ASSERT_TRUE(screen.save(env, "uikit_dialog_record.png"));
+  const std::string path = env.writablePath() + "uikit_dialog_record.png";
+  ASSERT_TRUE(screen->view()->savePng(path));
+  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR"))
+    screen->view()->savePng(std::string(dir) + "/uikit_dialog_record.png");
 
   struct Spot {
     const char* what;

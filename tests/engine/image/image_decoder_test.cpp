@@ -1,16 +1,15 @@
+#include "eng/image/image_decoder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
-#include "eng/image/image_decoder.h"
 #include "eng/image/png_codec.h"
 #include "eng/image/pvr_decoder.h"
+#include "engine/nodes/image_bytes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -31,40 +30,10 @@ Bytes pngBytes(const eng::Image& img) {
   return Bytes(s.begin(), s.end());
 }
 
-// A small baseline JPEG of a w x h colour, solid or with a busy pattern added (so that most of the
-// file is image data).
+// A JPEG of a w x h colour, solid or busy (tw::nodes::jpegBytes).
 Bytes jpegBytes(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool busy = false) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr err;
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(w);
-  info.image_height = static_cast<JDIMENSION>(h);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
-  while (info.next_scanline < info.image_height) {
-    unsigned y = info.next_scanline;
-    for (int x = 0; x < w; ++x) {
-      unsigned noise = busy ? (x * 37u + y * 91u + x * y * 13u) & 0x7F : 0;
-      row[x * 3] = static_cast<std::uint8_t>(r + noise);
-      row[x * 3 + 1] = static_cast<std::uint8_t>(g + noise);
-      row[x * 3 + 2] = static_cast<std::uint8_t>(b + noise);
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&info, &p, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes bytes(out, out + size);
-  jpeg_destroy_compress(&info);
-  std::free(out);
-  return bytes;
+  const std::string s = tw::nodes::jpegBytes(w, h, r, g, b, busy);
+  return Bytes(s.begin(), s.end());
 }
 
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
