@@ -2,12 +2,17 @@
 
 #include "Network/JniAndroid.h"
 #include "Scene/LoadingScene.h"
+#include "Scene/MapUiLayer.h"
+#include "Tutorial/PlantTutorialLayer.h"
+#include "Tutorial/StageTutorialLayer.h"
 #include "eng/director.h"
 #include "eng/log.h"
 
 namespace {
 // Cleared by the destructor, so the next visit builds a new map.
 MapScene* s_mapScene = nullptr;
+constexpr int kUiZ = 20;
+constexpr int kTutorialZ = 30;
 }  // namespace
 
 MapScene* MapScene::getInstance() {
@@ -24,10 +29,40 @@ MapScene* MapScene::existingInstance() { return s_mapScene; }
 MapScene::MapScene() : lastBackup_() {}
 
 MapScene::~MapScene() {
+  removeAllChildren();
+  MapUiLayer::Delete();
   if (s_mapScene == this) s_mapScene = nullptr;
 }
 
-bool MapScene::init() { return eng::Scene::init(); }
+bool MapScene::init() {
+  if (!eng::Scene::init()) return false;
+  MapUiLayer* ui = MapUiLayer::sharedMapUiLayer();
+  if (ui && !ui->parent()) addChild(ui, kUiZ);
+  return true;
+}
+
+void MapScene::onTutorial() {
+  StageTutorialLayer* overlay = StageTutorialLayer::create();
+  overlay->onStart();
+  addChild(overlay, kTutorialZ);
+}
+
+void MapScene::onTutorial2() {
+  StageTutorialLayer* overlay = StageTutorialLayer::create();
+  overlay->onStart2();
+  addChild(overlay, kTutorialZ);
+}
+
+void MapScene::onTutorialPlant() {
+  // A second farm button tap while the tutorial runs starts no second one.
+  for (eng::Node* child : children())
+    if (dynamic_cast<PlantTutorialLayer*>(child)) return;
+  PlantTutorialLayer* overlay = PlantTutorialLayer::create();
+  overlay->onStart();
+  addChild(overlay, kTutorialZ);
+}
+
+void MapScene::onTutorialPlantEnd() { MapUiLayer::sharedMapUiLayer()->onPlantTutorialEnd(); }
 
 void MapScene::BackupStart() { JniAndroid::sharedJniAndroid()->requestBackupData(); }
 
@@ -41,5 +76,3 @@ void MapScene::startChallenge() {
 }
 
 void MapScene::updateKeyStage() { eng::log("MapScene::updateKeyStage"); }
-
-void MapScene::onTutorial() { eng::log("MapScene::onTutorial"); }

@@ -2,11 +2,15 @@
 
 #include "Data/UserData.h"
 #include "Popup/HeartPopup.h"
+#include "Popup/PlantPopup.h"
+#include "Scene/MapScene.h"
+#include "UI/UiSound.h"
 #include "eng/log.h"
 #include "eng/reset_hooks.h"
 
 namespace {
 MapUiLayer* s_mapUiLayer = nullptr;
+constexpr int kFarmZ = 20;
 }  // namespace
 
 MapUiLayer* MapUiLayer::sharedMapUiLayer() {
@@ -31,7 +35,7 @@ void MapUiLayer::Delete() {
 
 MapUiLayer* MapUiLayer::create() { return eng::createObject<MapUiLayer>(); }
 
-MapUiLayer::MapUiLayer() : heartPopup(nullptr) {}
+MapUiLayer::MapUiLayer() : heartPopup(nullptr), plantPopup(nullptr) {}
 
 MapUiLayer::~MapUiLayer() {
   if (s_mapUiLayer == this) s_mapUiLayer = nullptr;
@@ -58,3 +62,21 @@ void MapUiLayer::onGameChangeMode() {
 void MapUiLayer::setShopKind(int tab) { eng::log("MapUiLayer::setShopKind %d: no shop is open", tab); }
 
 void MapUiLayer::updateData() {}
+
+void MapUiLayer::onPlant(eng::Object*) {
+  UiSound::playButton();
+  if (!plantPopup) {
+    plantPopup = PlantPopup::create();
+    plantPopup->setDelegate(this);
+    plantPopup->setVisible(false);
+    addChild(plantPopup, kFarmZ);
+  }
+  plantPopup->setShow(true);
+  if (UserData::getInstance()->getisTutorialPlant()) return;
+  plantPopup->setTutorial(true);
+  MapScene::getInstance()->onTutorialPlant();
+}
+
+void MapUiLayer::onPlantTutorialEnd() {
+  if (plantPopup) plantPopup->setTutorial(false);
+}

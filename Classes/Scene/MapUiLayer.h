@@ -1,12 +1,18 @@
-// The world map's interface layer, as far as the popups reach it: the heart popup it owns and
-// opens, the game-mode switch, and the shop hooks. (The top bar, the map's buttons and its other
-// popups come with the world map.)
+// The world map's interface layer, as far as the popups and the farm tutorial reach it: the heart
+// popup it owns and opens, the game-mode switch, the shop hooks, the farm button's operation and
+// the end of the farm tutorial. (The top bar, the map's buttons and its other popups come with the
+// world map.)
 #pragma once
 
 #include "UI/LayerPopupDelegate.h"
 #include "eng/layer.h"
 
+namespace eng {
+class Object;
+}
+
 class HeartPopup;
+class PlantPopup;
 
 class MapUiLayer : public eng::Layer, public LayerPopupDelegate {
  public:
@@ -28,8 +34,16 @@ class MapUiLayer : public eng::Layer, public LayerPopupDelegate {
   void setShopKind(int tab);
   void updateData();
 
+  // The farm button: the farm popup (made on first use, at z 20) shown; while the farm tutorial
+  // is unfinished, in its tutorial mode with the tutorial over it.
+  void onPlant(eng::Object* sender);
+  // The farm tutorial ended: the farm popup leaves its tutorial mode.
+  void onPlantTutorialEnd();
+
   HeartPopup* getHeartPopup() const { return heartPopup; }
+  PlantPopup* getPlantPopup() const { return plantPopup; }
 
  private:
   HeartPopup* heartPopup;  // child of the layer, once made
+  PlantPopup* plantPopup;  // child of the layer, once made
 };
