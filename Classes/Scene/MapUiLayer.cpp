@@ -14,7 +14,7 @@ MapUiLayer* MapUiLayer::sharedMapUiLayer() {
     s_mapUiLayer = create();
     if (s_mapUiLayer) {
       s_mapUiLayer->retain();
-      eng::registerResetHook([] { Delete(); });
+      eng::registerResetHookOnce(&s_mapUiLayer, [] { Delete(); });
     }
   }
   return s_mapUiLayer;
