@@ -9,33 +9,20 @@
 
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/sprite_frame_cache.h"
-#include "eng/testkit/headless_screen.h"
 #include "hud_fixture.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class HudScreenshotTest : public HudTest {
+class HudScreenshotTest : public DrawingTest<HudTest> {
  protected:
-  void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    HudTest::SetUp();
-  }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    HudTest::TearDown();
-    screen.reset();
-  }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) {
     auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
     return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFencesAndHud) {
@@ -68,9 +55,7 @@ TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFence
   env.stepFrames(1);
   const eng::Image shot = screen->view()->readPixels();
 
-  const std::string path = env.writablePath() + "hud_battle.png";
-  ASSERT_TRUE(screen->view()->savePng(path));
-  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) screen->view()->savePng(std::string(dir) + "/hud_battle.png");
+  ASSERT_TRUE(screen->save(env, "hud_battle.png"));
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
 
   // Colours of the placeholder art (resources/art/manifest.txt).

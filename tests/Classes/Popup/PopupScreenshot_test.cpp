@@ -25,19 +25,18 @@
 #include "eng/object_array.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/sprite_frame_cache.h"
-#include "eng/testkit/headless_screen.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class PopupScreenshotTest : public PopupTest {
+class PopupScreenshotTest : public DrawingTest<PopupTest> {
  protected:
   void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    PopupTest::SetUp();
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
     // The shipped sheets of the map and of the battle in place of the bare frames.
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
     cache.removeAll();
@@ -46,12 +45,6 @@ class PopupScreenshotTest : public PopupTest {
     for (int i = 0; i <= 7; ++i) cache.addSpriteFramesWithFile("Game/monster_" + std::to_string(i) + ".plist");
     root->addChild(eng::ColorLayer::create(Color4B(40, 90, 60, 255)), -1);
   }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    PopupTest::TearDown();
-    screen.reset();
-  }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) {
     auto close = [](int a, int b) { return a - b <= 4 && b - a <= 4; };
     return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
@@ -59,9 +52,7 @@ class PopupScreenshotTest : public PopupTest {
   // Draws the scene and saves it as name.png; the frame drawn.
   eng::Image shot(const std::string& name) {
     eng::Image image = screen->frame(env);
-    EXPECT_TRUE(screen->view()->savePng(env.writablePath() + name + ".png"));
-    if (const char* dir = std::getenv("TW_SCREENSHOT_DIR"))
-      screen->view()->savePng(std::string(dir) + "/" + name + ".png");
+    EXPECT_TRUE(screen->save(env, name + ".png"));
     return image;
   }
 
@@ -72,8 +63,6 @@ class PopupScreenshotTest : public PopupTest {
     popup->setShow(true);
     return popup;
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 // A panel colour, dimmed by the popup's layer (black at alpha 128) when it lies under it.
