@@ -12,6 +12,7 @@
 #include "eng/event_dispatcher.h"
 #include "eng/menu.h"
 #include "eng/menu_item.h"
+#include "eng/reset_hooks.h"
 #include "eng/scene.h"
 #include "engine/core/probes.h"
 #include "support/engine_test.h"
@@ -139,6 +140,8 @@ TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain
   env.tap(inside);
   EXPECT_EQ(calls, 1);
   EXPECT_LE(ends, 1);
+  // The scene still running and its parent write their flags when they go: before the flags do.
+  eng::resetAllSingletons();
 }
 
 INSTANTIATE_TEST_SUITE_P(
