@@ -21,24 +21,15 @@
 #include "eng/texture.h"
 #include "hud_fixture.h"
 #include "manifest.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class HudScreenshotTest : public HudTest {
+class HudScreenshotTest : public DrawingTest<HudTest> {
  protected:
-  void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    HudTest::SetUp();
-  }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    HudTest::TearDown();
-    screen.reset();
-  }
   // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
   void loadShippedSheets() {
     env.useProjectResources();
@@ -48,7 +39,6 @@ class HudScreenshotTest : public HudTest {
                               "Game/monster_1.plist", "effect/effect_0.plist"})
       cache.addSpriteFramesWithFile(sheet);
   }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) { return eng::testkit::HeadlessScreen::near(got, want); }
   // The colour of an untrimmed frame of a shipped page at (x, y) in the frame, y up.
   Color4B sheetPixel(const std::string& page, const std::string& frame, int x, int y) {
@@ -63,7 +53,6 @@ class HudScreenshotTest : public HudTest {
     return {px[0], px[1], px[2], px[3]};
   }
 
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
   std::map<std::string, std::optional<eng::Image>> pages;  // decoded once
 };
 

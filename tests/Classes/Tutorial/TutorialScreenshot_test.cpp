@@ -10,26 +10,20 @@
 #include "Tutorial/PlantTutorialLayer.h"
 #include "Tutorial/StageTutorialLayer.h"
 #include "battle_tutorial_fixture.h"
-#include "eng/testkit/headless_screen.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class TutorialScreenshotTest : public BattleTutorialTest {
+class TutorialScreenshotTest : public DrawingTest<BattleTutorialTest> {
  protected:
   void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    BattleTutorialTest::SetUp();
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
     // Frames are drawn only for the shots.
     screen->drawing(false);
-  }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    BattleTutorialTest::TearDown();
-    screen.reset();
   }
   // Draws a frame and saves it; the pixels.
   eng::Image shoot(const std::string& name) {
@@ -39,9 +33,7 @@ class TutorialScreenshotTest : public BattleTutorialTest {
     screen->drawing(false);
     return shot;
   }
-  static Color4B pixelAt(const eng::Image& f, float x, float y) {
-    return eng::testkit::HeadlessScreen::pixelAt(f, {x, y});
-  }
+  static Color4B pixelAt(const eng::Image& f, float x, float y) { return DrawingTest::pixelAt(f, {x, y}); }
   static int brightness(Color4B c) { return c.r + c.g + c.b; }
   // The placeholder battlefield picture is opaque over all its height and would hide the board
   // drawn under it.
@@ -54,8 +46,6 @@ class TutorialScreenshotTest : public BattleTutorialTest {
   void playTo(int n, Play& play) {
     while (step() < n) ASSERT_TRUE(playStep(play)) << "at step " << step();
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(TutorialScreenshotTest, TheOverlayIsDrawnOverTheTutorialBattleAtItsSteps) {
