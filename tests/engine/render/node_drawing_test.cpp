@@ -6,6 +6,7 @@
 #include "eng/bitmap_label.h"
 #include "eng/image/png_codec.h"
 #include "eng/layer.h"
+#include "eng/reset_hooks.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
@@ -156,6 +157,18 @@ TEST_F(NodeDrawingTest, TextLabelDrawsItsGlyphsInsideItsBoxWithTheOutlineAround)
   label->setOpacity(0);
   f = frame();
   EXPECT_EQ(litBounds(f).size.width, 0) << "opacity reaches the outline too";
+}
+
+TEST_F(NodeDrawingTest, ARendererThatOutlivesTheFontsOfItsOutlinedTextEndsCleanly) {
+  auto* label = eng::TextLabel::create("I", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
+  ASSERT_NE(label->face(), nullptr);
+  label->enableOutline({0, 0, 255, 255}, 2);
+  label->setPosition(320, 480);
+  run({label});
+  frame();
+  // Every font closes (a restart of the engine) while the renderer with its atlases lives on.
+  eng::resetAllSingletons();
+  renderer.reset();
 }
 
 TEST_F(NodeDrawingTest, BitmapLabelDrawsItsGlyphBoxesFromThePage) {
