@@ -54,5 +54,5 @@ void GameEndPopup::onClose(eng::Object* sender) {
   if (sender) UiSound::playButton();
   setShow(false);
   eng::Director::instance().replaceScene(
-      LoadingScene::scene(LoadingScene::kTargetMap, 4, 0));
+      LoadingScene::scene(LoadingScene::kTargetMap, LoadingScene::kOptionMapNoReady, 0));
 }

@@ -7,6 +7,7 @@
 #include "Network/ManagerHeart.h"
 #include "Popup/MinimalPanel.h"
 #include "Scene/LoadingScene.h"
+#include "Scene/MapUiLayer.h"
 #include "UI/MyMenuItemSprite.h"
 #include "UI/UiSound.h"
 #include "eng/director.h"
@@ -38,6 +39,7 @@ void GameReadyPopup::onGameStart(eng::Object*) {
   UiSound::playButton();
   if (UserData::getInstance()->getheart() < 1) {
     onClose(nullptr);
+    MapUiLayer::sharedMapUiLayer()->showHeartPopup();
     return;
   }
   actionHeartEnd();

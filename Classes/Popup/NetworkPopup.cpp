@@ -1,6 +1,8 @@
 #include "Popup/NetworkPopup.h"
 
 #include "Data/DataGameSetup.h"
+#include "Data/UserData.h"
+#include "Scene/MapScene.h"
 #include "UI/WarningPopup.h"
 #include "Utils/TableFormat.h"
 #include "eng/text_label.h"
@@ -40,4 +42,7 @@ void NetworkPopup::setPopup(const char* text) {
   messageDialog->LayerPopup::setShow(true, true);
 }
 
-void NetworkPopup::onPopupNextAction(LayerPopup*, int) { setShow(false); }
+void NetworkPopup::onPopupNextAction(LayerPopup*, int) {
+  if (!UserData::getInstance()->getisTutorial()) MapScene::getInstance()->onTutorial();
+  setShow(false);
+}
