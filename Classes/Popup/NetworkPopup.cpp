@@ -2,47 +2,57 @@
 
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
+#include "Popup/PopupKit.h"
 #include "Scene/MapScene.h"
 #include "UI/WarningPopup.h"
 #include "Utils/TableFormat.h"
-#include "eng/text_label.h"
+#include "eng/actions/actions.h"
+#include "eng/sprite.h"
+
+namespace {
+
+constexpr int kWaitingText = 160;
+
+}  // namespace
 
 NetworkPopup* NetworkPopup::create() { return eng::createObject<NetworkPopup>(); }
 
-NetworkPopup::NetworkPopup() : waitLabel(nullptr), messageDialog(nullptr) {}
+NetworkPopup::NetworkPopup() : waitingLabel(nullptr), messageDialog(nullptr) {}
 
 NetworkPopup::~NetworkPopup() = default;
 
 bool NetworkPopup::init() {
   if (!LayerPopup::init()) return false;
   setOpacity(100);
-  const std::string wait = TableFormat::withInt(DataGameSetup::sharedDataGameSetup()->getString(kWaitString), 0);
-  waitLabel = eng::TextLabel::create(wait, "font.ttf", 30, eng::Size(300, 300), eng::TextHAlignment::Left,
-                                     eng::TextVAlignment::Top);
-  waitLabel->setTextColor(eng::Color4B(255, 255, 255, 255));
-  waitLabel->setAnchorPoint({0, 0});
-  waitLabel->setPosition(200, 100);
-  contentLayer->addChild(waitLabel);
+  waitingSprite = PopupKit::frameAt("user_icon_001.png", {405, 100});
+  const std::string text = TableFormat::with(DataGameSetup::sharedDataGameSetup()->getString(kWaitingText), {0LL});
+  waitingLabel = PopupKit::label(text, 30, {300, 300}, eng::TextHAlignment::Left, eng::TextVAlignment::Top,
+                                 eng::Color4B(255, 255, 255, 255), {0, 0}, {200, 100});
+  contentLayer->addChild(waitingLabel);
   messageDialog = WarningPopup::create();
-  if (messageDialog) {
-    messageDialog->setDelegate(this);
-    messageDialog->setVisible(false);
-    addChild(messageDialog, 1);
-  }
-  setVisible(false);
+  messageDialog->setDelegate(this);
+  messageDialog->setVisible(false);
+  addChild(messageDialog, 1);
   return true;
+}
+
+void NetworkPopup::update(float) {}
+
+void NetworkPopup::onPopupNextAction(LayerPopup*, int) {
+  if (!UserData::getInstance()->getisTutorial()) MapScene::getInstance()->onTutorial();
+  setShow(false);
 }
 
 void NetworkPopup::setShow(bool show) { LayerPopup::setShow(show, false); }
 
 void NetworkPopup::setPopup(const char* text) {
-  if (!messageDialog) return;
   messageDialog->setText(text);
   messageDialog->setOnlyOkButton(true);
-  messageDialog->LayerPopup::setShow(true, true);
+  messageDialog->setShow(true, true);
 }
 
-void NetworkPopup::onPopupNextAction(LayerPopup*, int) {
-  if (!UserData::getInstance()->getisTutorial()) MapScene::getInstance()->onTutorial();
-  setShow(false);
+void NetworkPopup::actionLoding() {
+  waitingSprite->stopAllActions();
+  waitingSprite->runAction(eng::RepeatForever::create(eng::Animate::create(eng::Animation::create(
+      {"loading_pig_001.png", "loading_pig_002.png", "loading_pig_003.png", "loading_pig_004.png"}, 0.125f))));
 }

@@ -116,6 +116,7 @@ void MapScene::showMissionComplete() {
 }
 
 void MapScene::updateKeyStage() {
+  eng::log("MapScene::updateKeyStage");
   if (scrollLayer) scrollLayer->onOpenKey();
 }
 
@@ -138,6 +139,7 @@ void MapScene::showEventPopup() {
 }
 
 void MapScene::onTutorial() {
+  eng::log("MapScene::onTutorial");
   stageTutorial = StageTutorialLayer::create();
   if (!stageTutorial) return;
   stageTutorial->setParentScene(this);

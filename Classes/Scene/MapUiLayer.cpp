@@ -24,6 +24,7 @@
 #include "eng/bitmap_label.h"
 #include "eng/clipping_node.h"
 #include "eng/director.h"
+#include "eng/log.h"
 #include "eng/menu.h"
 #include "eng/progress_bar.h"
 #include "eng/sprite.h"
@@ -320,7 +321,10 @@ void MapUiLayer::updateData() {
 }
 
 void MapUiLayer::setShopKind(int tab) {
-  if (shopPopup && shopPopup->isVisible()) shopPopup->setShowKind(tab);
+  if (shopPopup && shopPopup->isVisible())
+    shopPopup->setShowKind(tab);
+  else
+    eng::log("MapUiLayer::setShopKind %d: no shop is open", tab);
 }
 
 void MapUiLayer::showHeartPopup() { onHeart(nullptr); }

@@ -15,10 +15,12 @@
 #include "eng/testkit/test_kit.h"
 
 namespace eng {
-class GlRenderer;
-class HeadlessView;
 class Node;
 }  // namespace eng
+
+namespace eng::testkit {
+class HeadlessScreen;
+}  // namespace eng::testkit
 
 namespace gameserver {
 class StandInServer;
@@ -107,7 +109,7 @@ class RoadDriver {
   // True when node and all its ancestors are visible and it is on the running scene.
   static bool showing(const eng::Node* node);
   eng::testkit::TestEnvironment& environment() { return env_; }
-  bool drawing() const { return view_ != nullptr; }
+  bool drawing() const { return screen_ != nullptr; }
 
  private:
   // Saves the frame on screen as the stop's picture and checks it; empty when it holds.
@@ -118,8 +120,8 @@ class RoadDriver {
   std::string folder_;
   std::string prefix_;
   std::unique_ptr<gameserver::StandInServer> server_;
-  std::unique_ptr<eng::HeadlessView> view_;
-  std::unique_ptr<eng::GlRenderer> renderer_;
+  // The screen of every run of the road (null where no EGL context can be made).
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen_;
   std::unique_ptr<StandInHost> host_;
   std::unique_ptr<HostAppPlatform> platform_;
   std::unique_ptr<AppDelegate> app_;

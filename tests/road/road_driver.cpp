@@ -15,8 +15,8 @@
 #include "eng/node.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
-#include "eng/reset_hooks.h"
 #include "eng/scene.h"
+#include "eng/testkit/headless_screen.h"
 #include "eng/texture_cache.h"
 #include "road.h"
 #include "stand_in_host.h"
@@ -90,17 +90,16 @@ RoadDriver::RoadDriver(eng::testkit::TestEnvironment& env, int screenHeight, std
   settings.backupFolder = serverFolder + "backups";
   server_ = std::make_unique<gameserver::StandInServer>(settings);
   if (!server_->start()) server_.reset();
-  view_ = eng::HeadlessView::create(640, screenHeight);
+  screen_ = std::make_unique<eng::testkit::HeadlessScreen>(640, screenHeight);
+  if (!screen_->ok()) screen_.reset();
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
 }
 
 RoadDriver::~RoadDriver() {
   if (app_) shutdown();
-  // Textures and programs go while the context is current.
-  eng::resetAllSingletons();
-  renderer_.reset();
-  view_.reset();
+  // Textures and programs go while the screen's context is current.
+  screen_.reset();
   if (server_) server_->stop();
 }
 
@@ -120,11 +119,9 @@ void RoadDriver::launch() {
   app_ = std::make_unique<AppDelegate>(platform_.get());
   eng::Director& director = eng::Director::instance();
   director.setFrameSize({640, static_cast<float>(height_)});
-  // A renderer of its own for each run, as a new process makes.
-  if (view_ && !renderer_) renderer_ = std::make_unique<eng::GlRenderer>();
-  if (view_) {
-    director.setView(view_.get());
-    director.setRenderer(renderer_.get());
+  if (screen_) {
+    director.setView(screen_->view());
+    director.setRenderer(screen_->renderer());
   }
   app_->applicationDidFinishLaunching();
   director.setFrameSize({640, static_cast<float>(height_)});
@@ -142,15 +139,13 @@ void RoadDriver::shutdown() {
   platform_.reset();
   eng::HttpClient::resetInstance();
   host_.reset();
-  // A new run makes a renderer of its own.
-  renderer_.reset();
   env_.restart();
 }
 
 void RoadDriver::step() {
   eng::TextureCache::instance().waitForAsyncLoads();
   env_.stepFrames(1);
-  if (view_) view_->present();
+  if (screen_) screen_->view()->present();
 }
 
 bool RoadDriver::stepUntil(const std::function<bool()>& done, double seconds) {
@@ -195,12 +190,12 @@ bool RoadDriver::showing(const eng::Node* node) {
 }
 
 std::string RoadDriver::picture(std::size_t index, const std::string& name, StopResult& result) {
-  if (!view_) return {};
-  eng::Image shot = view_->readPixels();
+  if (!screen_) return {};
+  eng::Image shot = screen_->view()->readPixels();
   char file[64];
   std::snprintf(file, sizeof file, "%s-%02zu-", prefix_.c_str(), index + 1);
   result.picture = folder_ + "/" + file + fileNamePart(name) + ".png";
-  view_->savePng(result.picture);
+  screen_->view()->savePng(result.picture);
   std::string problem;
   if (coloursOf(shot) < kFewestColours)
     problem = "the frame is blank";

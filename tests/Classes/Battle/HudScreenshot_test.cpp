@@ -8,9 +8,8 @@
 #include <string>
 
 #include "eng/platform/egl_headless/headless_view.h"
-#include "eng/render/gl_renderer.h"
-#include "eng/reset_hooks.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/headless_screen.h"
 #include "hud_fixture.h"
 
 namespace tw {
@@ -21,37 +20,22 @@ using eng::Color4B;
 class HudScreenshotTest : public HudTest {
  protected:
   void SetUp() override {
-    view = eng::HeadlessView::create(640, 960);
-    if (!view) GTEST_SKIP() << "no headless EGL context here";
-    renderer = std::make_unique<eng::GlRenderer>();
-    eng::Director& d = eng::Director::instance();
-    d.setFrameSize(view->frameSize());
-    d.setView(view.get());
-    d.setRenderer(renderer.get());
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
     HudTest::SetUp();
   }
   void TearDown() override {
-    if (!view) return;
+    if (!screen->ok()) return;
     HudTest::TearDown();
-    if (eng::Director* d = eng::Director::current()) {
-      d->setRenderer(nullptr);
-      d->setView(nullptr);
-    }
-    eng::resetAllSingletons();  // textures and programs go while the context is current
-    renderer.reset();
-    view.reset();
+    screen.reset();
   }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) {
-    const std::uint8_t* px = f.at(static_cast<int>(p.x), f.height - 1 - static_cast<int>(p.y));
-    return {px[0], px[1], px[2], px[3]};
-  }
+  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) {
     auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
     return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
   }
 
-  std::unique_ptr<eng::HeadlessView> view;
-  std::unique_ptr<eng::GlRenderer> renderer;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFencesAndHud) {
@@ -82,11 +66,11 @@ TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFence
   setup()->setCURRENT_SCORE(setup()->getACHIEVE1_SCORE() + 10);
   env.stepSeconds(0.4);
   env.stepFrames(1);
-  const eng::Image shot = view->readPixels();
+  const eng::Image shot = screen->view()->readPixels();
 
   const std::string path = env.writablePath() + "hud_battle.png";
-  ASSERT_TRUE(view->savePng(path));
-  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view->savePng(std::string(dir) + "/hud_battle.png");
+  ASSERT_TRUE(screen->view()->savePng(path));
+  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) screen->view()->savePng(std::string(dir) + "/hud_battle.png");
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
 
   // Colours of the placeholder art (resources/art/manifest.txt).

@@ -24,10 +24,10 @@
 namespace tw {
 namespace {
 
-class LoadingSceneTest : public SceneTest {
+class LoadingSceneTest : public ScenesTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    ScenesTest::SetUp();
     ui::writeStrings(
         env,
         {{0, "Your data is back"}, {1, "tip one"}, {2, "tip two"}, {3, "tip three"}, {4, "tip four"}, {5, "tip five"}});

@@ -18,10 +18,10 @@ namespace {
 
 constexpr const char* kClick = "Sound/game_se_button_001.mp3";
 
-class LoginSceneTest : public SceneTest {
+class LoginSceneTest : public ScenesTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    ScenesTest::SetUp();
     ui::writeStrings(env, {{152, "Play as a guest?"}});
     returningPlayer();
   }
@@ -101,7 +101,7 @@ TEST_F(LoginSceneTest, WithTheSoundEffectsOffTheButtonsAreSilent) {
   EXPECT_EQ(eng::testkit::audioCalls(kClick), 0);
 }
 
-class StorySceneTest : public SceneTest {
+class StorySceneTest : public ScenesTest {
  protected:
   StoryScene* start() {
     env.runScene(StoryScene::scene());

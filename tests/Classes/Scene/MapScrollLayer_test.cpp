@@ -27,10 +27,10 @@ namespace {
 
 constexpr float kH = 960;
 
-class MapScrollLayerTest : public SceneTest {
+class MapScrollLayerTest : public ScenesTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    ScenesTest::SetUp();
     returningPlayer();
   }
   // Clears stages 1 to n of the current mode.

@@ -32,10 +32,10 @@ namespace {
 
 constexpr const char* kClick = "Sound/game_se_button_001.mp3";
 
-class MapUiLayerTest : public SceneTest {
+class MapUiLayerTest : public ScenesTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
+    ScenesTest::SetUp();
     ui::writeStrings(env, {{63, "Time mode: a turn every 1.4 seconds"},
                            {64, "Turn mode: a turn a move"},
                            {154, "Restore your backup?"},

@@ -22,9 +22,8 @@
 #include "eng/layer.h"
 #include "eng/menu.h"
 #include "eng/platform/egl_headless/headless_view.h"
-#include "eng/render/gl_renderer.h"
-#include "eng/reset_hooks.h"
 #include "eng/scene.h"
+#include "eng/testkit/headless_screen.h"
 #include "eng/texture_cache.h"
 #include "support/engine_test.h"
 
@@ -34,13 +33,8 @@ namespace {
 class SceneScreenshotTest : public EngineTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    view = eng::HeadlessView::create(640, GetParam());
-    if (!view) GTEST_SKIP() << "no headless EGL context here";
-    renderer = std::make_unique<eng::GlRenderer>();
-    eng::Director& d = eng::Director::instance();
-    d.setFrameSize(view->frameSize());
-    d.setView(view.get());
-    d.setRenderer(renderer.get());
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, GetParam());
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
     env.useProjectResources();
     ui::installActivity({{"showAd", "()V"}, {"hideAd", "()V"}});
     GameServerSettings::setServerAddress("http://127.0.0.1:1");
@@ -50,15 +44,8 @@ class SceneScreenshotTest : public EngineTest, public ::testing::WithParamInterf
     std::filesystem::create_directories(TW_SCREENS_DIR);
   }
   void TearDown() override {
-    if (!view) return;
     eng::HttpClient::resetInstance();
-    if (eng::Director* d = eng::Director::current()) {
-      d->setRenderer(nullptr);
-      d->setView(nullptr);
-    }
-    eng::resetAllSingletons();  // textures and programs go while the context is current
-    renderer.reset();
-    view.reset();
+    screen.reset();
   }
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -80,9 +67,9 @@ class SceneScreenshotTest : public EngineTest, public ::testing::WithParamInterf
   // Saves the frame as name at this height and checks that it holds a picture.
   eng::Image save(const std::string& name) {
     step();
-    eng::Image shot = view->readPixels();
+    eng::Image shot = screen->view()->readPixels();
     const std::string file = std::string(TW_SCREENS_DIR) + "/" + name + "-" + std::to_string(GetParam()) + ".png";
-    EXPECT_TRUE(view->savePng(file));
+    EXPECT_TRUE(screen->view()->savePng(file));
     std::set<std::uint32_t> colours;
     for (int y = 0; y < shot.height; y += 5)
       for (int x = 0; x < shot.width; x += 5) {
@@ -91,8 +78,6 @@ class SceneScreenshotTest : public EngineTest, public ::testing::WithParamInterf
       }
     EXPECT_GT(colours.size(), 8u) << name;
     EXPECT_EQ(env.logCount("no sprite frame named"), 0) << name;
-    for (const std::string& line : env.logLines())
-      if (line.find("no sprite frame named") != std::string::npos) std::printf("%s\n", line.c_str());
     EXPECT_EQ(env.logCount("OpenGL error"), 0) << name;
     return shot;
   }
@@ -110,8 +95,7 @@ class SceneScreenshotTest : public EngineTest, public ::testing::WithParamInterf
     return rows;
   }
 
-  std::unique_ptr<eng::HeadlessView> view;
-  std::unique_ptr<eng::GlRenderer> renderer;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_P(SceneScreenshotTest, TheLoadingLogInAndStoryScreens) {

@@ -20,7 +20,7 @@
 
 namespace tw {
 
-class SceneTest : public EngineTest {
+class ScenesTest : public EngineTest {
  protected:
   void SetUp() override {
     env.useProjectResources();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,15 +161,19 @@ TEST_F(NodeDrawingTest, TextLabelDrawsItsGlyphsInsideItsBoxWithTheOutlineAround)
 }
 
 TEST_F(NodeDrawingTest, ARendererThatOutlivesTheFontsOfItsOutlinedTextEndsCleanly) {
+  // A renderer of the test's own draws an outlined label, as a renderer kept over a restart does.
+  auto own = std::make_unique<eng::GlRenderer>();
+  eng::Director::instance().setRenderer(own.get());
   auto* label = eng::TextLabel::create("I", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
   ASSERT_NE(label->face(), nullptr);
   label->enableOutline({0, 0, 255, 255}, 2);
   label->setPosition(320, 480);
   run({label});
   frame();
-  // Every font closes (a restart of the engine) while the renderer with its atlases lives on.
+  eng::Director::instance().setRenderer(renderer);
+  // Every font closes (the engine's singletons end) while that renderer with its atlases lives on.
   eng::resetAllSingletons();
-  renderer.reset();
+  own.reset();
 }
 
 TEST_F(NodeDrawingTest, BitmapLabelDrawsItsGlyphBoxesFromThePage) {
