@@ -86,14 +86,14 @@ BoundedHttpServer::Limits limitsOf(const ServerSettings& settings) {
 }
 
 // What the record keeps of a body: the body itself; for a multipart form each part's name with
-// its value, or with its size when it is a file; for a refused request only its size.
+// its value, or with its size when it is a file; for a refused request with a body only its size.
 std::string recordedBody(const httplib::Request& req, int status) {
   if (status >= 400) {
     std::size_t size = req.body.size();
     for (const auto& [name, part] : req.files) size += part.content.size();
     if (req.has_header("Content-Length"))
       size = std::max<std::size_t>(size, req.get_header_value<std::uint64_t>("Content-Length"));
-    return "(refused: " + std::to_string(size) + " bytes not kept)";
+    if (size > 0) return "(refused: " + std::to_string(size) + " bytes not kept)";
   }
   if (!req.is_multipart_form_data()) return req.body;
   std::string out;

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libgbm-dev
   libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
+  libcairo2-dev librsvg2-dev libmp3lame-dev libasound2-dev
   libpugixml-dev
   libcurl4-openssl-dev
   libcpp-httplib-dev libssl-dev

@@ -37,6 +37,8 @@ Image HeadlessScreen::frame(TestEnvironment& env) const {
   return view_->readPixels();
 }
 
+Image HeadlessScreen::read() const { return view_->readPixels(); }
+
 bool HeadlessScreen::save(const TestEnvironment& env, const std::string& name) const {
   if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view_->savePng(std::string(dir) + "/" + name);
   return view_->savePng(env.writablePath() + name);
@@ -50,6 +52,11 @@ Color4B HeadlessScreen::pixelAt(const Image& frame, Vec2 p) {
   const int y = frame.height - 1 - static_cast<int>(p.y * static_cast<float>(frame.height) / design.height);
   const std::uint8_t* px = frame.at(x, y);
   return {px[0], px[1], px[2], px[3]};
+}
+
+bool HeadlessScreen::near(Color4B got, Color4B want, int tolerance) {
+  auto close = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+  return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
 }
 
 }  // namespace eng::testkit

@@ -34,6 +34,8 @@ class HeadlessScreen {
   GlRenderer* renderer() const { return renderer_.get(); }
   // Steps env one frame and reads what it drew (rows top down).
   Image frame(TestEnvironment& env) const;
+  // What the last frame drew, without stepping.
+  Image read() const;
   // Saves the last frame drawn as `name` in the writable folder, and in $TW_SCREENSHOT_DIR when
   // that is set; whether the first save worked.
   bool save(const TestEnvironment& env, const std::string& name) const;
@@ -41,6 +43,8 @@ class HeadlessScreen {
   void drawing(bool on) const;
   // The pixel of a frame at design point p (origin lower-left).
   static Color4B pixelAt(const Image& frame, Vec2 p);
+  // Colour channels within `tolerance` of each other (GPU rounding); alpha is not compared.
+  static bool near(Color4B got, Color4B want, int tolerance = 3);
 
  private:
   std::unique_ptr<HeadlessView> view_;

@@ -101,7 +101,8 @@ TEST_F(PurchasePopupsTest, AMetMissionOpensTheGateAtOnceAndTheKeyStateRequestSti
   EXPECT_TRUE(user()->getKeyMission(0));
   EXPECT_EQ(env.logCount("MapScene::updateKeyStage"), 1);
   EXPECT_EQ(clicks(), before);
-  env.stepFrames(3);
+  // Until it is sent: a failure of the closed port comes back later and is sent again.
+  for (int frame = 0; frame < 3 && gameRequests("/requestKeyState") == 0; ++frame) env.stepFrames(1);
   EXPECT_EQ(gameRequests("/requestKeyState"), 1);
 }
 
