@@ -7,6 +7,7 @@
 
 #include "eng/director.h"
 #include "eng/font_face.h"
+#include "eng/font_library.h"
 #include "eng/log.h"
 #include "eng/render/builtin_shaders.h"
 #include "eng/render/glyph_atlas.h"
@@ -136,7 +137,8 @@ GlyphAtlas* GlRenderer::glyphAtlas(const std::shared_ptr<const FontFace>& face, 
   for (AtlasEntry& e : atlases_) {
     if (e.key == face.get() && e.outlineWidth == outlineWidth) return e.atlas.get();
   }
-  atlases_.push_back({face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
+  atlases_.push_back(
+      {face, face.get(), outlineWidth, face->library(), std::make_unique<GlyphAtlas>(face->handle(), outlineWidth)});
   return atlases_.back().atlas.get();
 }
 

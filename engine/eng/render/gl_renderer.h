@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class FontLibrary;
+
 class GlRenderer : public Renderer {
  public:
   // Quads per draw call at most (16-bit indices).
@@ -65,6 +67,9 @@ class GlRenderer : public Renderer {
     std::weak_ptr<const FontFace> face;
     const FontFace* key;
     float outlineWidth;
+    // The atlas's outline stroker belongs to the face's FreeType library: it stays until the atlas
+    // has gone, also when the fonts closed first (declared before the atlas, destroyed after it).
+    std::shared_ptr<FontLibrary> library;
     std::unique_ptr<GlyphAtlas> atlas;
   };
 

@@ -36,6 +36,8 @@ class MapTutorialTest : public EngineTest {
  protected:
   void SetUp() override {
     env.useProjectResources();
+    // A player who has seen the story (else the loading screen shows it in place of the battle).
+    UserData::getInstance()->setisStory(true);
     // Frames of the farm popups at sizes that fit the tutorial's holes.
     eng::testkit::addFrames(
         {"UI_plant_button_002.png", "UI_plant_button_003.png", "UI_plant_button_006.png", "UI_plant_button_007.png"},
@@ -47,7 +49,7 @@ class MapTutorialTest : public EngineTest {
     eng::testkit::addFrame("UI_plant_pop_box_001.png", 544, 420);
     map = MapScene::getInstance();
     addProbe(map, mapTaps);
-    env.runScene(map);
+    env.runRoot(map);
   }
 
   // A button under the whole of node: it counts the touches that reach it.
@@ -116,7 +118,7 @@ TEST_F(MapTutorialTest, TheStageTutorialTakesEveryTouchAndOnlyItsNextAreaLeadsTo
   // The battle tutorial comes back to a new map, which runs the second half.
   map = MapScene::getInstance();
   addProbe(map, mapTaps);
-  eng::Director::instance().replaceScene(map);
+  env.runRoot(map);
   env.stepFrames(1);
   map->onTutorial2();
   auto* second = overlay<StageTutorialLayer>();
@@ -264,7 +266,7 @@ TEST_F(MapTutorialTest, AMapTutorialThatLeavesTheSceneTakesItsTouchListenerAlong
     EXPECT_EQ(taps, 1);
     // Back to a map for the other overlay.
     map = MapScene::getInstance();
-    eng::Director::instance().replaceScene(map);
+    env.runRoot(map);
     env.stepFrames(2);
   }
 }

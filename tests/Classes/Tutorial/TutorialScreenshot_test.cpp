@@ -90,7 +90,7 @@ TEST_F(TutorialScreenshotTest, TheMapTutorialsAreDrawnOverTheMap) {
   MapScene* map = MapScene::getInstance();
   // A light ground in place of the map's art, so that the dimming shows.
   map->addChild(eng::ColorLayer::create(Color4B(200, 220, 190, 255)), -1);
-  env.runScene(map);
+  env.runRoot(map);
   map->onTutorial2();
   env.stepFrames(1);
   StageTutorialLayer* stage = nullptr;
