@@ -19,10 +19,7 @@
 #include "Popup/HeartPopup.h"
 #include "Popup/StageStartPanel.h"
 #include "Scene/MapScene.h"
-#include "Scene/MapScrollLayer.h"
 #include "Scene/MapUiLayer.h"
-#include "Scene/StageMenuItemSprite.h"
-#include "Scene/StageTile.h"
 #include "UI/MyMenuItemSprite.h"
 #include "UI/WarningPopup.h"
 #include "eng/bitmap_label.h"
@@ -56,16 +53,6 @@ std::string grouped(long n) {
 }
 
 MapUiLayer* ui(RoadDriver& d) { return d.shown<MapScene>() ? MapUiLayer::existingInstance() : nullptr; }
-
-// Stage n's button once it can be played and the avatar stands on stage `avatar` (1-based).
-eng::Node* openStage(RoadDriver& d, int n, int avatar) {
-  MapScene* scene = d.shown<MapScene>();
-  MapScrollLayer* layer = scene ? scene->getScrollLayer() : nullptr;
-  StageMenuItemSprite* button = layer ? layer->getStageButton(n) : nullptr;
-  if (!button || !button->isActive()) return nullptr;
-  const eng::Vec2 stand = MapScrollLayer::stagePoint(avatar - 1) + eng::Vec2(0, 100);
-  return layer->getTile()->position() == stand ? button : nullptr;
-}
 
 // The ready popup of stage n, open, with its start button.
 eng::Node* readyStart(RoadDriver& d, int n) {
@@ -169,9 +156,10 @@ std::function<void(RoadDriver&)> playing(std::shared_ptr<std::unique_ptr<GreedyP
 
 std::vector<RoadStop> popupRoad() {
   auto player = std::make_shared<std::unique_ptr<GreedyPlayer>>();
-  std::vector<RoadStop> road = returningPlayerRoad();
-  // Up to the map, where stage 1 can be played.
-  while (!road.empty() && road.back().name != "map") road.pop_back();
+  std::vector<RoadStop> road;
+  addLaunch(road);
+  logInAsGuest(road, "as a guest");
+  road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
   road.push_back({"stage 1 ready popup", [](RoadDriver& d) { d.tap(openStage(d, 1, 1)); }, sceneIs<MapScene>(),
                   [](RoadDriver& d) { return readyStart(d, 1); }, 3});
   road.push_back(
