@@ -121,7 +121,8 @@ eng::Node* farmButton(MyMenuItemSprite* button) {
 }
 
 // The player through the farm tutorial: the next button or the step's hole, each once the step has
-// settled (0.7 s after it began, the harvest popup's OK 3.6 s).
+// settled (0.7 s after it began; the harvest 1.8 s, as the crop ripens a second after the step is
+// set; the harvest popup's OK 3.6 s).
 struct TutorialPlayer {
   int step = -1;
   double since = 0;
@@ -135,7 +136,8 @@ struct TutorialPlayer {
     }
     since += 1.0 / 60;
     const bool ok = step == PlantTutorialLayer::kOkStep;
-    if (since < (ok ? 3.6 : 0.7) || step == PlantTutorialLayer::kRipenStep) return;
+    const double settle = ok ? 3.6 : step == PlantTutorialLayer::kHarvestStep ? 1.8 : 0.7;
+    if (since < settle || step == PlantTutorialLayer::kRipenStep) return;
     since = -10;  // once a step
     const bool hole = step == PlantTutorialLayer::kSowStep || step == PlantTutorialLayer::kBuyStep ||
                       step == PlantTutorialLayer::kHarvestStep || ok;
