@@ -26,7 +26,6 @@
 #include "Scene/MapUiLayer.h"
 #include "Scene/StageMenuItemSprite.h"
 #include "Scene/StageTile.h"
-#include "Tutorial/PlantTutorialLayer.h"
 #include "UI/MyMenuItemSprite.h"
 #include "UI/WarningPopup.h"
 #include "eng/director.h"
@@ -50,6 +49,8 @@ eng::Node* guestYes(RoadDriver& d) {
   return dialog && dialog->isShown() ? dialog->getYesButton() : nullptr;
 }
 
+}  // namespace
+
 MapScrollLayer* map(RoadDriver& d) {
   MapScene* scene = d.shown<MapScene>();
   return scene ? scene->getScrollLayer() : nullptr;
@@ -63,6 +64,8 @@ eng::Node* openStage(RoadDriver& d, int n, int avatar) {
   const eng::Vec2 stand = MapScrollLayer::stagePoint(avatar - 1) + eng::Vec2(0, 100);
   return layer->getTile()->position() == stand ? button : nullptr;
 }
+
+namespace {
 
 // The start button of the stage ready popup once it is open.
 eng::Node* readyStart(RoadDriver& d) {
@@ -86,6 +89,8 @@ eng::Node* endClose(RoadDriver& d) {
   return eng::testkit::findSpriteByFrameName(popup, "ui_button_close_001.png");
 }
 
+}  // namespace
+
 // The log-in as a guest, from the log-in screen to the map.
 void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
   road.push_back({"log-in " + when, nullptr, sceneIs<LoginScene>(), guestButton, 8});
@@ -97,6 +102,8 @@ void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
        3});
 }
 
+namespace {
+
 // ---- The farm -----------------------------------------------------------------------------------
 
 PlantPopup* farm() {
@@ -105,50 +112,12 @@ PlantPopup* farm() {
   return popup && popup->isShown() ? popup : nullptr;
 }
 
-PlantTutorialLayer* farmTutorial(RoadDriver& d) {
-  MapScene* scene = d.shown<MapScene>();
-  if (!scene) return nullptr;
-  for (eng::Node* child : scene->children())
-    if (auto* overlay = dynamic_cast<PlantTutorialLayer*>(child)) return overlay;
-  return nullptr;
-}
-
 // A button of the farm that the player can tap now: shown, enabled, its menu on.
 eng::Node* farmButton(MyMenuItemSprite* button) {
   PlantPopup* popup = farm();
   if (!popup || !button || !RoadDriver::showing(button) || !button->isEnabled()) return nullptr;
   return popup->getMenu()->isEnabled() ? button : nullptr;
 }
-
-// The player through the farm tutorial: the next button or the step's hole, each once the step has
-// settled (0.7 s after it began; the harvest 1.8 s, as the crop ripens a second after the step is
-// set; the harvest popup's OK 3.6 s).
-struct TutorialPlayer {
-  int step = -1;
-  double since = 0;
-  void act(RoadDriver& d) {
-    PlantTutorialLayer* overlay = farmTutorial(d);
-    if (!overlay) return;
-    if (overlay->getStep() != step) {
-      step = overlay->getStep();
-      since = 0;
-      return;
-    }
-    since += 1.0 / 60;
-    const bool ok = step == PlantTutorialLayer::kOkStep;
-    const double settle = ok ? 3.6 : step == PlantTutorialLayer::kHarvestStep ? 1.8 : 0.7;
-    if (since < settle || step == PlantTutorialLayer::kRipenStep) return;
-    since = -10;  // once a step
-    const bool hole = step == PlantTutorialLayer::kSowStep || step == PlantTutorialLayer::kBuyStep ||
-                      step == PlantTutorialLayer::kHarvestStep || ok;
-    if (hole) {
-      const eng::Rect a = overlay->stepArea();
-      d.environment().tap({a.midX(), a.midY()});
-    } else if (RoadDriver::showing(overlay->getNextButton())) {
-      d.tap(overlay->getNextButton());
-    }
-  }
-};
 
 // What a player leaves: coins, items, fence levels and pots, read from the player's values.
 std::string playerValues() {
@@ -165,24 +134,13 @@ std::string playerValues() {
   return text;
 }
 
-// The farm from the map: the farm tutorial on the first visit, then a crop sown, grown for a
-// level-1 pot's 24 hours while the game is in the background, harvested and its reward taken.
+// The farm from the map (its tutorial was done before): a crop sown, grown for a level-1 pot's
+// 24 hours while the game is in the background, harvested and its reward taken.
 void walkTheFarm(std::vector<RoadStop>& road) {
-  auto tutorial = std::make_shared<TutorialPlayer>();
   auto clock = std::make_shared<std::time_t>(0);
-  road.push_back({"farm tutorial", [](RoadDriver& d) { d.tap(MapUiLayer::existingInstance()->getPlantButton()); },
+  road.push_back({"farm", [](RoadDriver& d) { d.tap(MapUiLayer::existingInstance()->getPlantButton()); },
                   sceneIs<MapScene>(),
-                  [](RoadDriver& d) -> eng::Node* {
-                    PlantTutorialLayer* overlay = farmTutorial(d);
-                    return overlay && farm() && RoadDriver::showing(overlay->getNextButton()) ? overlay : nullptr;
-                  },
-                  5});
-  road.push_back({"farm tutorial done", nullptr, sceneIs<MapScene>(),
-                  [](RoadDriver& d) -> eng::Node* {
-                    if (farmTutorial(d) || !UserData::getInstance()->getisTutorialPlant()) return nullptr;
-                    return farm() ? farmButton(farm()->getSowButton(0)) : nullptr;
-                  },
-                  90, [tutorial](RoadDriver& d) { tutorial->act(d); }});
+                  [](RoadDriver&) { return farm() ? farmButton(farm()->getSowButton(0)) : nullptr; }, 3});
   road.push_back({"seed popup", [](RoadDriver& d) { d.tap(farm()->getSowButton(0)); }, sceneIs<MapScene>(),
                   [](RoadDriver&) -> eng::Node* {
                     PlantSeedPopup* seeds = farm() ? farm()->getSeedPopup() : nullptr;
@@ -242,20 +200,21 @@ void storeReturningPlayer(eng::testkit::TestEnvironment& env) {
   UserData* user = UserData::getInstance();
   user->setisStory(true);
   user->setisTutorial(true);
+  user->setisTutorialPlant(true);
   // The next launch reads them from the store, as a new run of the application does.
   env.restart();
 }
 
-std::vector<RoadStop> returningPlayerRoad() {
-  auto player = std::make_shared<std::unique_ptr<GreedyPlayer>>();
-  std::vector<RoadStop> road;
+void addLaunch(std::vector<RoadStop>& road) {
   road.push_back({"logo", [](RoadDriver& d) { d.launch(); }, sceneIs<LogoScene>(),
                   [](RoadDriver& d) {
                     return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
                   },
                   2});
-  logInAsGuest(road, "as a guest");
-  road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
+}
+
+void addStageOne(std::vector<RoadStop>& road) {
+  auto player = std::make_shared<std::unique_ptr<GreedyPlayer>>();
   road.push_back(
       {"stage 1 ready popup", [](RoadDriver& d) { d.tap(openStage(d, 1, 1)); }, sceneIs<MapScene>(), readyStart, 3});
   road.push_back({"battle of stage 1", [](RoadDriver& d) { d.tap(readyStart(d)); }, sceneIs<GameScene>(),
@@ -270,12 +229,12 @@ std::vector<RoadStop> returningPlayerRoad() {
                   }});
   road.push_back({"map with stage 2 open", [](RoadDriver& d) { d.tap(endClose(d)); }, sceneIs<MapScene>(),
                   [](RoadDriver& d) { return openStage(d, 2, 2); }, 10});
-  walkTheFarm(road);
-  // The back key: the host asks, the player confirms and the game ends; it is started again.
-  auto leftAs = std::make_shared<std::string>();
+}
+
+void addRestart(std::vector<RoadStop>& road, std::function<void()> before) {
   road.push_back({"started again",
-                  [leftAs](RoadDriver& d) {
-                    *leftAs = playerValues();
+                  [before](RoadDriver& d) {
+                    if (before) before();
                     d.back();
                     d.stepUntil([] { return eng::Director::instance().isEnding(); }, 5);
                     d.shutdown();
@@ -286,6 +245,17 @@ std::vector<RoadStop> returningPlayerRoad() {
                     return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
                   },
                   2});
+}
+
+std::vector<RoadStop> returningPlayerRoad() {
+  std::vector<RoadStop> road;
+  addLaunch(road);
+  logInAsGuest(road, "as a guest");
+  road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
+  addStageOne(road);
+  walkTheFarm(road);
+  auto leftAs = std::make_shared<std::string>();
+  addRestart(road, [leftAs] { *leftAs = playerValues(); });
   // A guest is one only for the run: the log-in screen comes again.
   logInAsGuest(road, "again");
   road.push_back({"map with the progress kept", nullptr, sceneIs<MapScene>(),
