@@ -6,6 +6,7 @@
 #include "Data/DeviceDate.h"
 #include "Data/UserData.h"
 #include "Network/JniAndroid.h"
+#include "Popup/PlantPopup.h"
 #include "Scene/LogoScene.h"
 #include "eng/director.h"
 #include "eng/view.h"
@@ -33,6 +34,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director.runWithScene(LogoScene::scene());
 
   DeviceDate::getInstance()->getLocalTime(false);
+  // A harvest whose reward popup was still open when the last run ended.
+  PlantPopup::creditPendingHarvest();
   return true;
 }
 

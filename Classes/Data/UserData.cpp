@@ -85,6 +85,8 @@ UserData::UserData()
       oldWeek(-1),
       weeklyReward(0),
       weeklyRewardWeek(-1),
+      harvestReward(0),
+      harvestRewardPot(-1),
       wallLevel{},
       settingOption(0),
       isSettingSound(true),
@@ -134,6 +136,7 @@ bool UserData::init() {
   infinityScore = Store::_getLongForKey(K::INFINITYSCORERECORD, 0);
   oldWeek = Store::_getIntegerForKey(K::OLDWEEK, -1);
   readWeeklyReward();
+  readHarvestReward();
   missionType = Store::_getIntegerForKey(K::MISSION_TYPE, -1);
   missionStage = Store::_getIntegerForKey(K::MISSION_STAGE, -1);
   for (int i = 0; i < kLanes; ++i) wallLevel[i] = Store::_getIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), 1);
@@ -282,6 +285,40 @@ void UserData::readWeeklyReward() {
   weeklyReward = NumberText::toInt(coins);
   weeklyRewardWeek = NumberText::toInt(week);
 }
+namespace {
+constexpr int kHarvestKinds = 10;
+bool validHarvest(int kind, int pot) { return kind >= 1 && kind <= kHarvestKinds && pot >= 0 && pot < UserData::kPots; }
+}  // namespace
+
+void UserData::setharvestReward(int kind, int pot) {
+  if (!validHarvest(kind, pot)) {
+    kind = 0;
+    pot = -1;
+  }
+  harvestReward = kind;
+  harvestRewardPot = pot;
+  // Kind and pot in one value: "kind pot", or "" for none.
+  const std::string text = kind ? std::to_string(kind) + " " + std::to_string(pot) : std::string();
+  Store::_setStringForKey(K::HARVESTREWARD, text.c_str());
+}
+
+void UserData::readHarvestReward() {
+  harvestReward = 0;
+  harvestRewardPot = -1;
+  const std::string text = Store::_getStringForKey(K::HARVESTREWARD, "");
+  if (text.empty()) return;
+  const std::size_t space = text.find(' ');
+  const std::string kind = text.substr(0, space);
+  const std::string pot = space == std::string::npos ? std::string() : text.substr(space + 1);
+  if (!NumberText::isPlainCount(kind) || !NumberText::isPlainCount(pot) ||
+      !validHarvest(NumberText::toInt(kind), NumberText::toInt(pot))) {
+    eng::log("UserData: the pending harvest reward \"%s\" is damaged; none is pending", text.c_str());
+    return;
+  }
+  harvestReward = NumberText::toInt(kind);
+  harvestRewardPot = NumberText::toInt(pot);
+}
+
 void UserData::setmissionType(int v) { storeInt(missionType, K::MISSION_TYPE, v); }
 void UserData::setmissionStage(int v) { storeInt(missionStage, K::MISSION_STAGE, v); }
 void UserData::setisAppLogin(bool v) { storeBool(isAppLogin, K::ISAPPLOGIN, v); }

@@ -69,6 +69,10 @@ class UserData : public eng::Object {
   // pending) and the week whose check stored it (-1: none). Kept out of the backup file.
   int getweeklyReward() const { return weeklyReward; }
   int getweeklyRewardWeek() const { return weeklyRewardWeek; }
+  // The harvest reward that a reward popup has not credited yet: its kind 1-10 (0: none pending)
+  // and its pot 0-2 (-1: none). Kept out of the backup file.
+  int getharvestReward() const { return harvestReward; }
+  int getharvestRewardPot() const { return harvestRewardPot; }
   int getmissionType() const { return missionType; }
   int getmissionStage() const { return missionStage; }
   bool getisAppLogin() const { return isAppLogin; }
@@ -134,6 +138,9 @@ class UserData : public eng::Object {
   // Stores coins as the pending weekly reward of week, both in one stored value; coins of 0 or
   // less clear it.
   void setweeklyReward(int coins, int week);
+  // Stores reward kind 1-10 of pot 0-2 as the pending harvest reward, both in one stored value;
+  // any other kind or pot clears it.
+  void setharvestReward(int kind, int pot);
   void setmissionType(int v);
   void setmissionStage(int v);
   void setisAppLogin(bool v);
@@ -227,6 +234,7 @@ class UserData : public eng::Object {
   void storeBool(bool& slot, const char* key, bool v);
   void readPlants();
   void readWeeklyReward();
+  void readHarvestReward();
   std::string backupText();
   bool applyBackupLines(const std::vector<std::string>& lines);
 
@@ -253,6 +261,8 @@ class UserData : public eng::Object {
   int oldWeek;
   int weeklyReward;
   int weeklyRewardWeek;
+  int harvestReward;
+  int harvestRewardPot;
   std::array<int, kLanes> wallLevel;
   int settingOption;
   bool isSettingSound;

@@ -41,6 +41,8 @@ ManagerPlant* ManagerPlant::sharedManagerPlant() {
   return s_sharedManagerPlant;
 }
 
+ManagerPlant* ManagerPlant::existingManagerPlant() { return s_sharedManagerPlant; }
+
 ManagerPlant::ManagerPlant()
     : delegate_(nullptr),
       callbackTarget_(nullptr),

@@ -29,6 +29,8 @@ class ManagerPlant : public eng::Node {
 
   // The singleton; made and initialised on the first call.
   static ManagerPlant* sharedManagerPlant();
+  // The singleton when it has been made, else null (a listener going away after it).
+  static ManagerPlant* existingManagerPlant();
 
   ManagerPlant();
   ~ManagerPlant() override;

@@ -136,14 +136,14 @@ eng::Node* openStage(RoadDriver& d, int n, int avatar);
 
 // Stops shared by the roads: the game launched to its logo; the log-in as a guest to the loading
 // screen; stage 1 from its button on the map to the map with stage 2 open; the back key, the
-// game ended and launched again on the same folders.
+// game ended and launched again on the same folders (before is run first, when given).
 void addLaunch(std::vector<RoadStop>& road);
 void logInAsGuest(std::vector<RoadStop>& road, const std::string& when);
 void addStageOne(std::vector<RoadStop>& road);
-void addRestart(std::vector<RoadStop>& road);
+void addRestart(std::vector<RoadStop>& road, std::function<void()> before = {});
 
-// The stored values of a player who has played before: the story was seen and the tutorial
-// finished (written to the store before the game starts).
+// The stored values of a player who has played before: the story was seen and the map's and the
+// farm's tutorials finished (written to the store before the game starts).
 void storeReturningPlayer(eng::testkit::TestEnvironment& env);
 
 // The road of a returning player: logo, log-in as a guest, loading, the map, stage 1's ready
