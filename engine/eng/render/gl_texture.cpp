@@ -8,6 +8,13 @@
 
 namespace eng {
 
+namespace {
+std::uint64_t g_textureContent = 0;
+}  // namespace
+
+std::uint64_t textureContentVersion() { return g_textureContent; }
+void noteTextureContentChanged() { ++g_textureContent; }
+
 unsigned uploadTexture(const Image& source) {
   if (source.empty() || source.pixels.size() < static_cast<std::size_t>(source.width) * source.height * 4) {
     log("texture: cannot upload an empty image");
@@ -26,6 +33,7 @@ unsigned uploadTexture(const Image& source) {
     log("texture: %d x %d is larger than this GL allows (%d)", image->width, image->height, maxSize);
     return 0;
   }
+  noteTextureContentChanged();
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -47,6 +55,7 @@ unsigned uploadTexture(const Image& source) {
 
 void deleteTexture(unsigned texture) {
   if (texture == 0) return;
+  noteTextureContentChanged();
   GLuint name = texture;
   glDeleteTextures(1, &name);
 }

@@ -1,6 +1,8 @@
 // Moving decoded pixels to and from GL textures.
 #pragma once
 
+#include <cstdint>
+
 #include "eng/image/image.h"
 
 namespace eng {
@@ -10,6 +12,10 @@ namespace eng {
 unsigned uploadTexture(const Image& image);
 // Deletes a texture made by uploadTexture (0 is ignored).
 void deleteTexture(unsigned texture);
+// Counts changes to the pixels of any texture (uploads, deletions, glyphs added, pictures drawn
+// offscreen): the renderer redraws a frame whose quads are unchanged when it moved.
+std::uint64_t textureContentVersion();
+void noteTextureContentChanged();
 // Reads the bound framebuffer's w x h pixels from its lower-left corner, top row first.
 Image readFramebuffer(int width, int height);
 

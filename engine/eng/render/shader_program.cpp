@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "eng/file_utils.h"
@@ -108,8 +109,8 @@ void ShaderProgram::setUniform(const std::string& uniform, float x, float y, flo
   store(uniform, 4, v);
 }
 
-void ShaderProgram::applyUniforms(const std::vector<Value>& values) {
-  for (const Value& e : values) {
+void ShaderProgram::applyUniforms(const Value* values, std::size_t count) {
+  for (const Value& e : std::span(values, count)) {
     if (e.count == 1) glUniform1f(e.location, e.v[0]);
     if (e.count == 2) glUniform2f(e.location, e.v[0], e.v[1]);
     if (e.count == 4) glUniform4f(e.location, e.v[0], e.v[1], e.v[2], e.v[3]);

@@ -3,6 +3,7 @@
 // u_texture (sampler2D, unit 0).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class ShaderProgram : public Object {
   };
   const std::vector<Value>& uniformValues() const { return values_; }
   // Sends values to GL (their program must be in use).
-  static void applyUniforms(const std::vector<Value>& values);
+  static void applyUniforms(const Value* values, std::size_t count);
 
  private:
   bool build(const std::string& vertex, const std::string& fragment, const std::string& name);

@@ -1,6 +1,7 @@
 // A battle in progress drawn on the headless GL renderer with the shipped placeholder art (board,
 // monsters, missiles, fences and the HUD over the stage background), saved as a PNG.
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/reset_hooks.h"
-#include "eng/sprite_frame_cache.h"
 #include "hud_fixture.h"
 
 namespace tw {
@@ -50,38 +50,24 @@ class HudScreenshotTest : public HudTest {
     return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
   }
 
+  // Draws the scene as it stands (no step), batched or one quad a call in the order drawn, and
+  // reads the picture.
+  eng::Image drawNow(bool batching) {
+    renderer->setBatching(batching);
+    renderer->requestRedraw();
+    renderer->beginFrame();
+    eng::Director::instance().runningScene()->visit(*renderer, eng::Transform::identity());
+    renderer->endFrame();
+    renderer->setBatching(true);
+    return view->readPixels();
+  }
+
   std::unique_ptr<eng::HeadlessView> view;
   std::unique_ptr<eng::GlRenderer> renderer;
 };
 
 TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFencesAndHud) {
-  env.useProjectResources();
-  // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
-  eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
-  cache.removeAll();
-  for (const char* sheet : {"Game/gameui_01.plist", "Game/gameui_02.plist", "Game/monster_0.plist",
-                            "Game/monster_1.plist", "effect/effect_0.plist"})
-    cache.addSpriteFramesWithFile(sheet);
-  battle();
-  // The placeholder battlefield picture is opaque over all its 1136 rows and would hide the board
-  // that it is drawn over; without it the scene's own background shows.
-  for (eng::Node* child : layer->children())
-    if (auto* picture = dynamic_cast<eng::Sprite*>(child);
-        picture && picture->frameName() == "game_stage_bg_001_002.png")
-      picture->setVisible(false);
-  // The runner comes in, the last row's icon climbs the turn gauge, two fences are hurt, a row of
-  // missiles flies and a combo shows.
-  setup()->setCURRENT_TURN(10);
-  env.stepFrames(1);
-  wall(1)->getDataFence()->hp = 30;
-  wall(4)->getDataFence()->hp = 60;
-  for (int lane = 2; lane <= 5; ++lane) layer->createMissile(lane, 0, 1, 1, lane == 2);
-  hud()->showAttackText(2, 5, 1);
-  setup()->setCURRENT_COMBO(3);
-  hud()->showCombo();
-  setup()->setCURRENT_SCORE(setup()->getACHIEVE1_SCORE() + 10);
-  env.stepSeconds(0.4);
-  env.stepFrames(1);
+  stageScreenshotBattle();
   const eng::Image shot = view->readPixels();
 
   const std::string path = env.writablePath() + "hud_battle.png";
@@ -109,6 +95,24 @@ TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFence
       colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
     }
   EXPECT_GT(colours.size(), 20u);
+}
+
+TEST_F(HudScreenshotTest, BatchesAcrossTheTreeDrawExactlyThePictureOfTheTreeOrder) {
+  stageScreenshotBattle();
+  // The set piece and the effects that follow it, each frame drawn both ways.
+  for (int frame = 0; frame < 5; ++frame) {
+    const eng::Image batched = drawNow(true);
+    const std::uint32_t batchedCalls = renderer->drawCalls();
+    const eng::Image inOrder = drawNow(false);
+    const std::uint32_t inOrderCalls = renderer->drawCalls();
+    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
+      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
+    EXPECT_EQ(differing, 0u) << "frame " << frame;
+    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
+    env.stepFrames(6);
+  }
 }
 
 }  // namespace
