@@ -11,6 +11,7 @@
 #include "eng/render/builtin_shaders.h"
 #include "eng/render/gl_texture.h"
 #include "eng/render/glyph_atlas.h"
+#include "eng/texture.h"
 
 namespace eng {
 
@@ -43,6 +44,12 @@ GlRenderer::GlRenderer()
       ShaderProgram::createFromSources(shaders::kVertex, shaders::kTextureColorFragment, "built-in texture-colour");
   colorProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kColorFragment, "built-in colour");
   if (!textureProgram_ || !colorProgram_) log("renderer: the built-in programs failed to build; nothing will draw");
+  makeBuffers();
+  setTextureUploader(&uploader_);
+  list_.reset(area(), batching_);
+}
+
+void GlRenderer::makeBuffers() {
   std::vector<std::uint16_t> indices(kMaxBatchQuads * 6);
   for (std::size_t q = 0; q < kMaxBatchQuads; ++q) {
     auto base = static_cast<std::uint16_t>(q * 4);
@@ -62,7 +69,22 @@ GlRenderer::GlRenderer()
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
                GL_STATIC_DRAW);
-  setTextureUploader(&uploader_);
+}
+
+void GlRenderer::contextRestored() {
+  // The old names died with the old context: forgotten, never deleted (the new context may have
+  // given the same numbers to objects of its own).
+  if (glyphPages_) glyphPages_->forget();
+  atlases_.clear();
+  glyphPages_.reset();
+  targets_.clear();
+  makeBuffers();
+  ShaderProgram::rebuildAll();
+  reloadTextures();
+  noteGlContextRestored();
+  stateKnown_ = false;
+  shownValid_ = false;
+  redraw_ = true;
   list_.reset(area(), batching_);
 }
 

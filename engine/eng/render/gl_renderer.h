@@ -31,6 +31,11 @@ class GlRenderer : public Renderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // Call between frames once a new GL context is current in place of one that was lost (the
+  // host's surface was made again): the renderer's buffers and every program are made again,
+  // glyphs are drawn again as text needs them, every texture reloads its file (a picture drawn at
+  // run time starts out transparent), and the next frame is drawn.
+  void contextRestored();
   // Colour the frame is cleared to (straight RGBA, 0..1).
   void setClearColor(Color4F color) { clear_ = color; }
   // Off: every quad is its own draw call, in the order drawn (the baseline the batching is
@@ -97,6 +102,8 @@ class GlRenderer : public Renderer {
     Size area;
   };
   void setProjection(float width, float height);
+  // Makes the vertex and index buffers (the indices of kMaxBatchQuads quads, built once).
+  void makeBuffers();
 
   // What a frame's picture depends on besides its list.
   struct FrameSetup {

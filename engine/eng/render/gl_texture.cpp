@@ -10,10 +10,16 @@ namespace eng {
 
 namespace {
 std::uint64_t g_textureContent = 0;
+std::uint64_t g_contextGeneration = 0;
 }  // namespace
 
 std::uint64_t textureContentVersion() { return g_textureContent; }
 void noteTextureContentChanged() { ++g_textureContent; }
+std::uint64_t glContextGeneration() { return g_contextGeneration; }
+void noteGlContextRestored() {
+  ++g_contextGeneration;
+  ++g_textureContent;
+}
 
 unsigned uploadTexture(const Image& source) {
   if (source.empty() || source.pixels.size() < static_cast<std::size_t>(source.width) * source.height * 4) {

@@ -16,6 +16,10 @@ void deleteTexture(unsigned texture);
 // offscreen): the renderer redraws a frame whose quads are unchanged when it moved.
 std::uint64_t textureContentVersion();
 void noteTextureContentChanged();
+// Counts GL contexts made current after a lost one (GlRenderer::contextRestored): GL names made
+// before the latest one are dead and must be made again, never deleted.
+std::uint64_t glContextGeneration();
+void noteGlContextRestored();
 // Reads the bound framebuffer's w x h pixels from its lower-left corner, top row first.
 Image readFramebuffer(int width, int height);
 

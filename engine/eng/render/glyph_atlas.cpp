@@ -84,6 +84,11 @@ unsigned GlyphPages::place(const std::uint8_t* coverage, int w, int h, int pitch
   return page.id;
 }
 
+void GlyphPages::forget() {
+  pages_.clear();
+  cursorX_ = cursorY_ = shelfHeight_ = 0;
+}
+
 void GlyphPages::addUser(unsigned id) {
   for (Page& p : pages_)
     if (p.id == id) ++p.users;

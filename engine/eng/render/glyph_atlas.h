@@ -41,6 +41,8 @@ class GlyphPages {
   void addUser(unsigned page);
   void removeUser(unsigned page);
   std::size_t pageCount() const { return pages_.size(); }
+  // Drops every page without freeing its texture (the GL context that held them is lost).
+  void forget();
 
  private:
   struct Page {

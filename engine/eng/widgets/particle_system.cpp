@@ -50,9 +50,17 @@ Texture* loadTexture(const ParticleDefinition& d, const std::string& folder, con
     log("ParticleSystem: embedded image of \"%s\" unusable: %s", key.c_str(), why.c_str());
     return nullptr;
   }
-  // The embedded image belongs to this definition alone: it is keyed by it and not cached.
+  // The embedded image belongs to this definition alone: it is keyed by it and not cached. After
+  // a lost context it is unpacked from the definition again.
   Texture* texture = Texture::create(key + "#textureImageData", info);
-  if (texture && textureUploader()) textureUploader()->upload(*texture, *bytes);
+  if (texture && textureUploader()) {
+    textureUploader()->upload(*texture, *bytes);
+    texture->setReloader([data = d.textureImageData](Texture& t) {
+      std::string ignored;
+      if (auto again = ParticleDefinition::decodeImageData(data, &ignored); again && textureUploader())
+        textureUploader()->upload(t, *again);
+    });
+  }
   return texture;
 }
 
