@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "eng/director.h"
 #include "eng/image_info.h"
@@ -18,25 +17,6 @@
 namespace eng {
 
 RenderTexture* RenderTexture::create(int width, int height) { return createObject<RenderTexture>(width, height); }
-
-namespace {
-
-// A transparent RGBA texture of w x h pixels; its GL name.
-unsigned emptyTexture(int width, int height) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  std::vector<std::uint8_t> transparent(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
-  noteTextureContentChanged();
-  return name;
-}
-
-}  // namespace
 
 RenderTexture::RenderTexture()
     : framebuffer_(0), depthStencil_(0), context_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
@@ -71,8 +51,8 @@ bool RenderTexture::init(int width, int height) {
   if (textureUploader()) {
     // A GL renderer runs: the picture gets its own texture and framebuffer. A picture drawn at
     // run time cannot be read again: after a lost context it starts out transparent.
-    texture_->setGlName(emptyTexture(width, height));
-    texture_->setReloader([width, height](Texture& t) { t.setGlName(emptyTexture(width, height)); });
+    texture_->setGlName(makeTexture(width, height, nullptr));
+    texture_->setReloader([width, height](Texture& t) { t.setGlName(makeTexture(width, height, nullptr)); });
     makeFramebuffer();
   }
   sprite_ = Sprite::createWithTexture(texture_.get());

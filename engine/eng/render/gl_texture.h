@@ -7,6 +7,9 @@
 
 namespace eng {
 
+// A new RGBA texture of width x height with linear filtering and clamped edges, of premultiplied
+// pixels rows top down (null: transparent); its GL name.
+unsigned makeTexture(int width, int height, const std::uint8_t* rgba);
 // Uploads image (premultiplied first) as an RGBA texture with linear filtering and clamped edges;
 // returns its GL name, 0 (and one log line) when the image is empty or GL refuses it.
 unsigned uploadTexture(const Image& image);

@@ -32,15 +32,7 @@ void GlyphPages::clear(unsigned texture) {
 }
 
 void GlyphPages::newPage() {
-  GLuint page = 0;
-  glGenTextures(1, &page);
-  glBindTexture(GL_TEXTURE_2D, page);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  clear(page);
-  pages_.push_back({nextId_++, page, 0});
+  pages_.push_back({nextId_++, makeTexture(kPageSize, kPageSize, nullptr), 0});
   cursorX_ = 0;
   cursorY_ = 0;
   shelfHeight_ = 0;
