@@ -20,11 +20,16 @@ class FrameStats {
     const auto start = std::chrono::steady_clock::now();
     fn();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    seconds_.push_back(s);
+    if (seconds_.size() < kKept) seconds_.push_back(s);
     total_ += s;
     return s;
   }
-  void addDrawCalls(double calls) { calls_.push_back(calls); }
+  void addDrawCalls(double calls) {
+    if (calls_.size() < kKept) calls_.push_back(calls);
+  }
+  // Frames kept for the percentiles (the first ones; a run of cheap frames does not grow the
+  // process's memory without end).
+  static constexpr std::size_t kKept = 100000;
   std::size_t frames() const { return seconds_.size(); }
   // Seconds of every frame timed so far.
   double seconds() const { return total_; }

@@ -42,7 +42,7 @@ std::string writeSheet(const std::string& folder, int index) {
 }
 
 // sprites in three layers, one sheet each (background, board, interface): each a cell of its sheet
-// scaled to 48 points at a random place and angle, some half transparent.
+// drawn 32 x 32 points at a random place and angle, some half transparent.
 std::vector<eng::Sprite*> buildScene(eng::testkit::TestEnvironment& env, int sprites) {
   std::vector<eng::Sprite*> all;
   auto* scene = eng::Scene::create();
@@ -58,7 +58,7 @@ std::vector<eng::Sprite*> buildScene(eng::testkit::TestEnvironment& env, int spr
       eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::create(sheet, rect));
       sprite->setPosition(x(rng), y(rng));
       sprite->setRotation(angle(rng));
-      sprite->setScale(0.75f);
+      sprite->setScale(0.5f);
       if (i % 2) sprite->setOpacity(200);
       layer->addChild(sprite);
       all.push_back(sprite);
@@ -87,6 +87,7 @@ void runFrames(benchmark::State& state, eng::View& view, eng::GlRenderer& render
   }
   stats.report(state);
   state.counters["sprites"] = sprites;
+  state.counters["rss_mib"] = bench::residentMiB();
   d.setRenderer(nullptr);
 }
 
@@ -120,8 +121,9 @@ void BM_SpriteFrameWindow(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpriteFrameWindow)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Wall time: most of a frame is the driver's threads, which the benchmark's own CPU time misses.
+BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrameWindow)->Arg(500)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

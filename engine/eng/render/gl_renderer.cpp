@@ -1,6 +1,7 @@
 #include "eng/render/gl_renderer.h"
 
 #include <GLES2/gl2.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +15,19 @@
 #include "eng/texture.h"
 
 namespace eng {
+
+namespace {
+
+// Textures of several MiB come and go with the scenes, and the driver keeps their pixels in the C
+// heap, which by default keeps freed blocks of the size it last saw for later (so a process that
+// loaded and dropped a few sheets stays as large as all of them). Once a renderer exists, blocks
+// of 256 KiB and more are mapped one by one and given back to the system when freed.
+void returnLargeBlocks() {
+  static const bool done = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+  (void)done;
+}
+
+}  // namespace
 
 GlRenderer::GlRenderer()
     : vertexBuffer_(0),
@@ -40,6 +54,7 @@ GlRenderer::GlRenderer()
       totalDrawCalls_(0),
       framesDrawn_(0),
       framesSkipped_(0) {
+  returnLargeBlocks();
   textureProgram_ =
       ShaderProgram::createFromSources(shaders::kVertex, shaders::kTextureColorFragment, "built-in texture-colour");
   colorProgram_ = ShaderProgram::createFromSources(shaders::kVertex, shaders::kColorFragment, "built-in colour");

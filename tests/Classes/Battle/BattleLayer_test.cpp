@@ -1,9 +1,9 @@
 #include <cstdlib>
 
 #include "Battle/BattleEffect.h"
+#include "battle_fixture.h"
 #include "eng/actions/animate.h"
 #include "eng/ptr.h"
-#include "battle_fixture.h"
 
 namespace tw {
 namespace {
