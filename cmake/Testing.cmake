@@ -1,7 +1,8 @@
 # Test helpers every test folder uses. The sanitizers' run-time settings live here once: leak
-# checks on, stack traces for undefined behaviour, and Mesa's thread-local storage left out of
-# LeakSanitizer's view (this toolchain's interception of it reports the driver's own blocks).
-set(TW_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=intercept_tls_get_addr=0")
+# checks on, stack frames used after their function returned caught, stack traces for undefined
+# behaviour, and Mesa's thread-local storage left out of LeakSanitizer's view (this toolchain's
+# interception of it reports the driver's own blocks).
+set(TW_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=intercept_tls_get_addr=0")
 
 # A GoogleTest executable whose tests ctest lists one by one.
 function(tw_gtest target)

@@ -4,10 +4,10 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "Network/JniEntryPoints.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/log.h"
@@ -31,7 +31,10 @@ struct ShownMethod {
   bool isStatic;
 };
 constexpr ShownMethod kShownMethods[] = {
-    {"showUpdate", false}, {"showAd", false}, {"hideAd", false}, {"showFullAd", false}, {"showReview", true},
+    {"showAd", false},
+    {"hideAd", false},
+    {"showFullAd", false},
+    {"showReview", true},
 };
 // The two exit prompts (the back key's on the activity, and the static one).
 constexpr ShownMethod kExitPrompts[] = {{"ShowExit", false}, {"showExit", true}};
@@ -56,12 +59,12 @@ StandInHost::Settings StandInHost::settingsFromEnvironment() {
 }
 
 bool StandInHost::uploadBackup(const std::string& address, const std::string& path, const std::string& userId) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::vector<std::uint8_t> data;
+  if (!eng::FileUtils::readRegularFile(path, data)) {
     eng::log("stand-in host: no backup file at %s", path.c_str());
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes(data.begin(), data.end());
   CURL* curl = curl_easy_init();
   if (!curl) return false;
   curl_mime* form = curl_mime_init(curl);
@@ -148,6 +151,14 @@ void StandInHost::run() {
   }
 }
 
+int StandInHost::ask(const Question& question, int fallback) const {
+  if (!settings_.ask) return fallback;
+  const int answer = settings_.ask(question);
+  if (answer < 0 || answer >= static_cast<int>(question.buttons.size())) return fallback;
+  eng::log("stand-in host: \"%s\" answered %s", question.text.c_str(), question.buttons[answer].c_str());
+  return answer;
+}
+
 void StandInHost::registerMethods() {
   eng::NativeHostBackend& backend = eng::HostSeam::native();
   const char* c = kActivityClass;
@@ -174,7 +185,9 @@ void StandInHost::registerMethods() {
       std::lock_guard<std::mutex> lock(mutex_);
       orderId = "standin-order-" + std::to_string(++orders_);
     }
-    if (!settings_.purchaseSucceeds) {
+    const StandInHost::Question buy{
+        "Store", "Buy \"" + productId + "\"? The purchase is not charged here.", {"Buy", "Cancel"}};
+    if (ask(buy, settings_.purchaseSucceeds ? 0 : 1) != 0) {
       // A cancelled store purchase is never answered, as on a device.
       eng::log("stand-in host: Buy %s cancelled", productId.c_str());
       return NativeHostValue{};
@@ -212,16 +225,24 @@ void StandInHost::registerMethods() {
     std::string name = prompt.name;
     add(prompt.name, "()V", prompt.isStatic, [this, name](const NativeHostObject*, const HostArgs&) {
       eng::log("stand-in host: %s", name.c_str());
-      const bool confirmed = settings_.exitConfirmed;
+      const StandInHost::Question quit{"Tumbleward", "Quit the game?", {"Quit", "Keep playing"}};
+      const bool confirmed = ask(quit, settings_.exitConfirmed ? 0 : 1) == 0;
       answer([confirmed] {
         eng::log("stand-in host: exit %s", confirmed ? "confirmed" : "declined");
-        // The game ends on its own thread, at its next frame.
-        eng::Director* director = eng::Director::current();
-        if (confirmed && director) director->mainQueue().post([] { eng::Director::instance().end(); });
+        // The game ends on its own thread, at its next frame (dropped when it has ended already).
+        if (confirmed) eng::postToMainThread([] { eng::Director::instance().end(); });
       });
       return NativeHostValue{};
     });
   }
+  add("showUpdate", "()V", false, [this](const NativeHostObject*, const HostArgs&) {
+    eng::log("stand-in host: showUpdate");
+    ask({"Update",
+         "A newer version of Tumbleward is out. On the phone the store's page of the game opens here.",
+         {"OK"}},
+        0);
+    return NativeHostValue{};
+  });
   for (const ShownMethod& shown : kShownMethods) {
     std::string name = shown.name;
     add(shown.name, "()V", shown.isStatic, [name](const NativeHostObject*, const HostArgs&) {

@@ -20,6 +20,17 @@ class StandInHost {
  public:
   static constexpr const char* kActivityClass = "com/velmora/tumbleward/AppActivity";
 
+  // A question put to the person where the phone shows a dialog: its title and text, and the
+  // buttons, the confirming one first and the declining one last.
+  struct Question {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+  };
+  // Shows a question and returns the index of the button pressed (closing it counts as the last
+  // button), or -1 when it cannot be shown. Called on the game's thread.
+  using Asker = std::function<int(const Question&)>;
+
   struct Settings {
     // What "getGameVersion" returns.
     std::string gameVersion;
@@ -29,6 +40,9 @@ class StandInHost {
     bool purchaseSucceeds = true;
     // True: the player confirms the exit prompt and the game ends.
     bool exitConfirmed = true;
+    // In a window, the person is asked (exit prompt, update page, each purchase) and the two
+    // settings above decide only when the question cannot be shown; none, headless and in tests.
+    Asker ask = nullptr;
   };
   // Settings from the environment: TUMBLEWARD_GAME_VERSION (default "1.0.0"),
   // TUMBLEWARD_USER_ID (default "standin-user"), TUMBLEWARD_PURCHASE ("cancel" cancels every
@@ -54,6 +68,8 @@ class StandInHost {
 
  private:
   void registerMethods();
+  // The index of the person's answer, or fallback when nobody is asked.
+  int ask(const Question& question, int fallback) const;
   void run();
 
   Settings settings_;

@@ -1,6 +1,8 @@
 // tumbleward-server: the stand-in game server, until SIGINT or SIGTERM.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <thread>
@@ -30,9 +32,17 @@ int main(int argc, char** argv) {
 
   try {
     gameserver::StandInServer server(*settings);
+    // The record may hold earlier runs' requests: the stop message counts this run's.
+    const long long recordedBefore = static_cast<long long>(server.log().requestCount());
     if (!server.start()) {
-      std::fprintf(stderr, "tumbleward-server: cannot listen on %s:%d\n", settings->bindAddress.c_str(),
-                   settings->port);
+      if (server.bindError() == EADDRINUSE)
+        std::fprintf(stderr,
+                     "tumbleward-server: port %d on %s is already taken (another tumbleward-server?); "
+                     "choose another with --port or TUMBLEWARD_SERVER_PORT\n",
+                     settings->port, settings->bindAddress.c_str());
+      else
+        std::fprintf(stderr, "tumbleward-server: cannot listen on %s:%d (%s)\n", settings->bindAddress.c_str(),
+                     settings->port, std::strerror(server.bindError()));
       return 1;
     }
     std::printf("tumbleward-server: listening on %s\n", server.address().c_str());
@@ -44,8 +54,8 @@ int main(int argc, char** argv) {
     });
     server.wait();
     waiter.join();
-    std::printf("tumbleward-server: stopped after %lld requests\n",
-                static_cast<long long>(server.log().requestCount()));
+    const long long recorded = static_cast<long long>(server.log().requestCount()) - recordedBefore;
+    std::printf("tumbleward-server: stopped after %lld request%s in this run\n", recorded, recorded == 1 ? "" : "s");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tumbleward-server: %s\n", e.what());
     return 1;

@@ -27,10 +27,19 @@ struct StatementUse {
   }
 };
 
+// Bytes of one stored request as the limit counts them, in SQL.
+constexpr const char* kStoredSize =
+    "length(CAST(method AS BLOB)) + length(CAST(target AS BLOB)) + length(CAST(headers AS BLOB)) + length(body)";
+
 }  // namespace
 
-RequestLog::RequestLog(const std::string& path)
-    : db_(nullptr), insertRequest_(nullptr), insertPurchase_(nullptr), countPurchase_(nullptr) {
+RequestLog::RequestLog(const std::string& path, std::int64_t limitBytes)
+    : limit_(limitBytes),
+      bytes_(0),
+      db_(nullptr),
+      insertRequest_(nullptr),
+      insertPurchase_(nullptr),
+      countPurchase_(nullptr) {
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -54,6 +63,9 @@ RequestLog::RequestLog(const std::string& path)
         "INSERT INTO purchases (order_id, user_id, item, platform, price) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT(order_id) DO UPDATE SET reports = reports + 1");
     countPurchase_ = prepare("SELECT reports FROM purchases WHERE order_id = ?");
+    sqlite3_stmt* total = prepare((std::string("SELECT COALESCE(SUM(") + kStoredSize + "), 0) FROM requests").c_str());
+    if (sqlite3_step(total) == SQLITE_ROW) bytes_ = sqlite3_column_int64(total, 0);
+    sqlite3_finalize(total);
   } catch (...) {
     sqlite3_finalize(insertRequest_);
     sqlite3_finalize(insertPurchase_);
@@ -87,14 +99,50 @@ sqlite3_stmt* RequestLog::prepare(const char* sql) const {
 
 std::int64_t RequestLog::record(const RecordedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  StatementUse use{insertRequest_};
-  bind(insertRequest_, 1, request.method);
-  bind(insertRequest_, 2, request.target);
-  bind(insertRequest_, 3, request.headers);
-  sqlite3_bind_blob(insertRequest_, 4, request.body.data(), static_cast<int>(request.body.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(insertRequest_, 5, request.status);
-  if (sqlite3_step(insertRequest_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-  return sqlite3_last_insert_rowid(db_);
+  const auto lineBytes =
+      static_cast<std::int64_t>(request.method.size() + request.target.size() + request.headers.size());
+  std::string body = request.body;
+  if (lineBytes + static_cast<std::int64_t>(body.size()) > limit_)
+    body = "(" + std::to_string(request.body.size()) + " bytes over the record's limit not kept)";
+  std::int64_t seq = 0;
+  {
+    StatementUse use{insertRequest_};
+    bind(insertRequest_, 1, request.method);
+    bind(insertRequest_, 2, request.target);
+    bind(insertRequest_, 3, request.headers);
+    sqlite3_bind_blob(insertRequest_, 4, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(insertRequest_, 5, request.status);
+    if (sqlite3_step(insertRequest_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+    seq = sqlite3_last_insert_rowid(db_);
+  }
+  bytes_ += lineBytes + static_cast<std::int64_t>(body.size());
+  if (bytes_ > limit_) trim();
+  return seq;
+}
+
+void RequestLog::trim() {
+  const std::int64_t target = limit_ / 10 * 9;
+  sqlite3_stmt* oldest =
+      prepare((std::string("SELECT seq, ") + kStoredSize + " FROM requests ORDER BY seq LIMIT 1024").c_str());
+  std::int64_t last = 0;
+  std::int64_t dropped = 0;
+  while (bytes_ - dropped > target && sqlite3_step(oldest) == SQLITE_ROW) {
+    last = sqlite3_column_int64(oldest, 0);
+    dropped += sqlite3_column_int64(oldest, 1);
+  }
+  sqlite3_finalize(oldest);
+  if (last == 0) return;
+  sqlite3_stmt* drop = prepare("DELETE FROM requests WHERE seq <= ?");
+  sqlite3_bind_int64(drop, 1, last);
+  const int rc = sqlite3_step(drop);
+  sqlite3_finalize(drop);
+  if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+  bytes_ -= dropped;
+}
+
+std::int64_t RequestLog::requestBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return bytes_;
 }
 
 bool RequestLog::recordPurchase(const PurchaseReport& report) {

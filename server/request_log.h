@@ -39,8 +39,10 @@ struct PurchaseReport {
 
 class RequestLog {
  public:
-  // Opens or creates the database at path; throws std::runtime_error when it cannot.
-  explicit RequestLog(const std::string& path);
+  // Opens or creates the database at path; throws std::runtime_error when it cannot. The requests
+  // it keeps stay within limitBytes (method, target, header lines and body counted): past it the
+  // oldest go, and a request bigger than the whole limit is kept without its body.
+  explicit RequestLog(const std::string& path, std::int64_t limitBytes = std::int64_t{256} << 20);
   ~RequestLog();
   RequestLog(const RequestLog&) = delete;
   RequestLog& operator=(const RequestLog&) = delete;
@@ -53,12 +55,19 @@ class RequestLog {
   // Every request stored, in order of arrival.
   std::vector<RecordedRequest> requests() const;
   std::int64_t requestCount() const;
+  // Bytes of the requests kept, as counted against the limit.
+  std::int64_t requestBytes() const;
   // Every purchase kept, by order id.
   std::vector<PurchaseReport> purchases() const;
 
  private:
   void exec(const char* sql);
   sqlite3_stmt* prepare(const char* sql) const;
+  // Drops the oldest requests until the record is back under nine tenths of its limit.
+  void trim();
+
+  std::int64_t limit_;
+  std::int64_t bytes_;
 
   sqlite3* db_;
   sqlite3_stmt* insertRequest_;

@@ -31,13 +31,19 @@ const char* ServerSettings::usage() {
          "  --version-text TEXT  body of the version file (TUMBLEWARD_GAME_VERSION, default 1.0.0)\n"
          "  --backup-dir DIR     uploaded backups (TUMBLEWARD_SERVER_BACKUPS,\n"
          "                       default tumbleward-server-backups)\n"
-         "  --threads N          request threads (default 64)\n";
+         "  --threads N          request threads (default 64)\n"
+         "  --request-deadline S longest time for one whole request to arrive (default 20)\n"
+         "  --keep-alive S       longest idle time between requests on a connection (default 5)\n"
+         "  --record-limit MIB   size at which the record drops its oldest requests (default 256)\n";
 }
 
 std::optional<ServerSettings> ServerSettings::parse(const std::vector<std::string>& args, std::string& error) {
   ServerSettings s;
   std::string port = std::to_string(s.port);
   std::string threads = std::to_string(s.threads);
+  std::string deadline = std::to_string(s.requestDeadlineMs / 1000);
+  std::string keepAlive = std::to_string(s.keepAliveIdleMs / 1000);
+  std::string recordLimit = std::to_string(s.recordLimitBytes >> 20);
   fromEnvironment("TUMBLEWARD_SERVER_BIND", s.bindAddress);
   fromEnvironment("TUMBLEWARD_SERVER_PORT", port);
   fromEnvironment("TUMBLEWARD_SERVER_DATABASE", s.databasePath);
@@ -45,13 +51,16 @@ std::optional<ServerSettings> ServerSettings::parse(const std::vector<std::strin
   fromEnvironment("TUMBLEWARD_SERVER_BACKUPS", s.backupFolder);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    std::string* target = flag == "--bind"           ? &s.bindAddress
-                          : flag == "--port"         ? &port
-                          : flag == "--database"     ? &s.databasePath
-                          : flag == "--version-text" ? &s.versionText
-                          : flag == "--backup-dir"   ? &s.backupFolder
-                          : flag == "--threads"      ? &threads
-                                                     : nullptr;
+    std::string* target = flag == "--bind"               ? &s.bindAddress
+                          : flag == "--port"             ? &port
+                          : flag == "--database"         ? &s.databasePath
+                          : flag == "--version-text"     ? &s.versionText
+                          : flag == "--backup-dir"       ? &s.backupFolder
+                          : flag == "--threads"          ? &threads
+                          : flag == "--request-deadline" ? &deadline
+                          : flag == "--keep-alive"       ? &keepAlive
+                          : flag == "--record-limit"     ? &recordLimit
+                                                         : nullptr;
     if (!target) {
       error = "unknown flag " + flag;
       return std::nullopt;
@@ -70,6 +79,23 @@ std::optional<ServerSettings> ServerSettings::parse(const std::vector<std::strin
     error = "bad thread count " + threads;
     return std::nullopt;
   }
+  int seconds = 0;
+  if (!toInt(deadline, 1, 3600, seconds)) {
+    error = "bad request deadline " + deadline;
+    return std::nullopt;
+  }
+  s.requestDeadlineMs = seconds * 1000;
+  if (!toInt(keepAlive, 1, 3600, seconds)) {
+    error = "bad keep-alive time " + keepAlive;
+    return std::nullopt;
+  }
+  s.keepAliveIdleMs = seconds * 1000;
+  int mebibytes = 0;
+  if (!toInt(recordLimit, 1, 1 << 20, mebibytes)) {
+    error = "bad record limit " + recordLimit;
+    return std::nullopt;
+  }
+  s.recordLimitBytes = std::int64_t{mebibytes} << 20;
   return s;
 }
 

@@ -1,6 +1,7 @@
 // Settings of the stand-in game server: command-line flags over environment over defaults.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ struct ServerSettings {
   std::string backupFolder = "tumbleward-server-backups";
   // Threads answering requests (--threads); each open connection holds one while it lasts.
   int threads = 64;
+  // Longest time one whole request may take to arrive, headers and body, from the connection's
+  // start or the first byte of a later request (--request-deadline, in seconds; default 20).
+  int requestDeadlineMs = 20000;
+  // Longest idle time of a kept connection between two requests (--keep-alive, in seconds;
+  // default 5).
+  int keepAliveIdleMs = 5000;
+  // Size at which the record drops its oldest requests (--record-limit, in MiB; default 256).
+  std::int64_t recordLimitBytes = std::int64_t{256} << 20;
 
   // Reads the environment, then the flags of args (without the program name). An unknown flag or a
   // bad number gives nothing and a message in error.

@@ -4,11 +4,15 @@
 #include <json/reader.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 
 #include "api_replies.h"
+#include "bounded_http_server.h"
 #include "profile_picture.h"
 
 namespace gameserver {
@@ -66,7 +70,42 @@ bool parseJson(const std::string& text, Json::Value& out) {
   builder["collectComments"] = false;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+  try {
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+  } catch (const std::exception&) {
+    // Nesting deeper than the reader's limit.
+    return false;
+  }
+}
+
+BoundedHttpServer::Limits limitsOf(const ServerSettings& settings) {
+  BoundedHttpServer::Limits limits;
+  limits.requestDeadline = std::chrono::milliseconds(settings.requestDeadlineMs);
+  limits.keepAliveIdle = std::chrono::milliseconds(settings.keepAliveIdleMs);
+  return limits;
+}
+
+// What the record keeps of a body: the body itself; for a multipart form each part's name with
+// its value, or with its size when it is a file; for a refused request with a body only its size.
+std::string recordedBody(const httplib::Request& req, int status) {
+  if (status >= 400) {
+    std::size_t size = req.body.size();
+    for (const auto& [name, part] : req.files) size += part.content.size();
+    if (req.has_header("Content-Length"))
+      size = std::max<std::size_t>(size, req.get_header_value<std::uint64_t>("Content-Length"));
+    if (size > 0) return "(refused: " + std::to_string(size) + " bytes not kept)";
+  }
+  if (!req.is_multipart_form_data()) return req.body;
+  std::string out;
+  for (const auto& [name, part] : req.files) {
+    if (!out.empty()) out += '\n';
+    out += name;
+    if (part.filename.empty())
+      out += "=" + part.content;
+    else
+      out += ": " + std::to_string(part.content.size()) + " bytes (" + part.filename + ")";
+  }
+  return out;
 }
 
 void plain(httplib::Response& res, int status, const std::string& body) {
@@ -83,29 +122,60 @@ void envelope(httplib::Response& res, int httpStatus, int status, const std::str
 
 StandInServer::StandInServer(ServerSettings settings)
     : settings_(std::move(settings)),
-      log_(settings_.databasePath),
+      log_(settings_.databasePath, settings_.recordLimitBytes),
       backups_(settings_.backupFolder),
-      http_(std::make_unique<httplib::Server>()),
+      http_(std::make_unique<BoundedHttpServer>(limitsOf(settings_))),
       port_(0),
-      socket_(-1) {
+      socket_(-1),
+      bindError_(0) {
   const int threads = settings_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
   // Every path reaches answer(); the post-routing hook records each request, 404s included, before
   // its reply is written.
   http_->Get(R"(/[^?]*)", handler);
-  http_->Post(R"(/[^?]*)", handler);
+  // Bodies are read here rather than by the library, whose build has a separate limit of 8,192
+  // bytes for form bodies; the payload limit below bounds every body. The request is the
+  // library's for its whole life and is filled as the library would fill it.
+  http_->Post(R"(/[^?]*)",
+              [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
+                auto& whole = const_cast<httplib::Request&>(req);
+                bool read = false;
+                if (req.is_multipart_form_data()) {
+                  httplib::MultipartFormData* part = nullptr;
+                  read = content(
+                      [&](const httplib::MultipartFormData& header) {
+                        part = &whole.files.emplace(header.name, header)->second;
+                        return true;
+                      },
+                      [&](const char* data, std::size_t size) {
+                        if (part) part->content.append(data, size);
+                        return true;
+                      });
+                } else {
+                  read = content([&](const char* data, std::size_t size) {
+                    whole.body.append(data, size);
+                    return true;
+                  });
+                }
+                if (!read) {
+                  if (res.status < 400) res.status = 400;
+                  return;
+                }
+                answer(req, res);
+              });
   http_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
   // The library listens with a queue of 5 connections; the socket is kept so that start() can
   // widen the queue, or bursts of clients find their connections dropped.
+  // Address reuse only: a restart binds at once past the old connections' TIME_WAIT, while a port
+  // that another server listens on stays refused (the library's default adds SO_REUSEPORT, which
+  // would let a second server bind beside the first).
   http_->set_socket_options([this](int sock) {
-    httplib::default_socket_options(sock);
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     socket_ = sock;
   });
-  http_->set_keep_alive_max_count(1000);
-  http_->set_payload_max_length(16 * 1024 * 1024);
-  http_->set_read_timeout(10, 0);
-  http_->set_write_timeout(10, 0);
+  http_->set_payload_max_length(kPayloadLimit);
 }
 
 StandInServer::~StandInServer() {
@@ -121,7 +191,11 @@ bool StandInServer::start() {
   } else if (http_->bind_to_port(settings_.bindAddress, settings_.port)) {
     port_ = settings_.port;
   }
-  if (port_ == 0) return false;
+  if (port_ == 0) {
+    bindError_ = errno;
+    return false;
+  }
+  bindError_ = 0;
   if (socket_ >= 0) ::listen(socket_, SOMAXCONN);
   listener_ = std::thread([this] { http_->listen_after_bind(); });
   // The library's stop() does nothing before its loop runs, so start() returns only once it does.
@@ -139,7 +213,8 @@ std::string StandInServer::address() const { return "http://" + settings_.bindAd
 
 void StandInServer::answer(const httplib::Request& req, httplib::Response& res) {
   const std::string& path = req.path;
-  const bool get = req.method == "GET";
+  // HEAD is answered as GET (the library sends the head of the answer alone).
+  const bool get = req.method == "GET" || req.method == "HEAD";
   if (path == kApiPath || startsWith(path, std::string(kApiPath) + "/")) {
     if (get) return plain(res, 405, "post the command");
     return answerApi(req, res);
@@ -220,7 +295,7 @@ void StandInServer::record(const httplib::Request& req, httplib::Response& res) 
     if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
     r.headers += name + ": " + value + "\n";
   }
-  r.body = req.body;
+  r.body = recordedBody(req, res.status);
   r.status = res.status;
   try {
     log_.record(r);

@@ -2,6 +2,7 @@
 // reports and the picture service, over HTTP; every request it receives is recorded.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,8 @@ class StandInServer {
   static constexpr const char* kBackupUploadPath = "/ZVR/player_backup.php";
   static constexpr const char* kBackupDownloadPrefix = "/ZVR/UserBackupData/";
   static constexpr const char* kPurchasePath = "/ZVR/inapp_info.php";
+  // Largest body taken, of any kind (form, multipart or raw).
+  static constexpr std::size_t kPayloadLimit = 16 * 1024 * 1024;
 
   // Opens the record and the backup folder; throws std::runtime_error when either cannot be opened.
   explicit StandInServer(ServerSettings settings);
@@ -43,6 +46,8 @@ class StandInServer {
   void wait();
   // The bound port (the chosen one when the settings ask for 0); 0 before start().
   int port() const { return port_; }
+  // The errno of the last start() that could not bind (EADDRINUSE: the port is taken); 0 otherwise.
+  int bindError() const { return bindError_; }
   // "http://<bind address>:<port>".
   std::string address() const;
 
@@ -66,6 +71,7 @@ class StandInServer {
   int port_;
   // The listening socket, -1 before start().
   int socket_;
+  int bindError_;
 };
 
 }  // namespace gameserver

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds the test suite with AddressSanitizer and
 # UndefinedBehaviorSanitizer and with warnings as errors, runs the extra suites of tools/test.d/
-# (targets that cannot carry those sanitizers: the JVM tests and the ThreadSanitizer builds), then
-# every test with ctest.
+# (what those sanitizers cannot run: the JVM tests, the engine tests on the allocator that ships,
+# the ThreadSanitizer builds), then every test with ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --test
 bash tools/format.sh --check
 jobs=${TW_JOBS:-$(nproc)}
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BENCH=ON -DTW_WERROR=ON

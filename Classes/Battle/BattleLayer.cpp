@@ -13,6 +13,7 @@
 #include "Battle/WallObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "Data/TableLookup.h"
 #include "Data/UserData.h"
 #include "eng/log.h"
@@ -26,8 +27,6 @@ constexpr int kBackgroundZ = -849;
 // Stages per background.
 constexpr int kStagesPerBackground = 20;
 
-bool hasFences(int missionType) { return missionType != 3 && missionType != 6 && missionType != 10; }
-
 template <class T>
 T* itemAt(const eng::ObjectArray* list, std::size_t i) {
   return static_cast<T*>(list->at(i));
@@ -36,15 +35,8 @@ T* itemAt(const eng::ObjectArray* list, std::size_t i) {
 
 BattleLayer* BattleLayer::sharedBattleLayer() {
   if (!s_battleLayer) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      // The pointer holds no reference: the kit only forgets it.
-      eng::registerResetHook([] {
-        s_battleLayer = nullptr;
-        hookRegistered = false;
-      });
-    }
+    // The pointer holds no reference: the kit only forgets it.
+    eng::forgetAtReset(s_battleLayer);
     auto* layer = new BattleLayer();
     s_battleLayer = layer;
     layer->init();
@@ -60,8 +52,11 @@ void BattleLayer::Delete() {
   if (layer) layer->removeFromParent(true);
 }
 
-BattleLayer::BattleLayer()
-    : missionType(0),
+BattleLayer::BattleLayer() : BattleLayer(BattleLayerSettings{}) {}
+
+BattleLayer::BattleLayer(const BattleLayerSettings& settings)
+    : settings(settings),
+      missionType(0),
       rowCount(0),
       kills(0),
       bossHp(0),
@@ -97,12 +92,7 @@ void BattleLayer::initData() {
   bossMade = false;
   turnLimit = timeLimit = lastTurn = 0;
   enemyCount = missileCount = enemyMissileCount = 0;
-  missiles = eng::ObjectArray::create();
-  subMissiles = eng::ObjectArray::create();
-  walls = eng::ObjectArray::create();
-  enemies = eng::ObjectArray::create();
-  enemyMissiles = eng::ObjectArray::create();
-  removals = eng::ObjectArray::create();
+  initLists();
 
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
   setup->CURRENT_KILL_COUNT.fill(0);
@@ -112,18 +102,24 @@ void BattleLayer::initData() {
   setup->setITEM_WIND(0);
   setup->setITEM_REPAIR_X(-1);
 
-  if (GameScene::sharedScene()->getInfiniteMode())
-    setChallengeInfo();
-  else
-    setStageInfo();
+  loadSpawnRows();
 
   createObjs();
   setObjs();
   addObjs();
   createEnemyBefore();
-  if (hasFences(missionType))
+  if (MissionType::hasFences(missionType))
     for (int lane = 0; lane < kLanes; ++lane) createWall(UserData::getInstance()->getWallLevel(lane), lane);
   setAchiveScore();
+}
+
+void BattleLayer::initLists() {
+  missiles = eng::ObjectArray::create();
+  subMissiles = eng::ObjectArray::create();
+  walls = eng::ObjectArray::create();
+  enemies = eng::ObjectArray::create();
+  enemyMissiles = eng::ObjectArray::create();
+  removals = eng::ObjectArray::create();
 }
 
 namespace {
@@ -137,6 +133,18 @@ eng::ObjectArray* keepRows(eng::ObjectArray* rows, const char* what) {
 }
 }  // namespace
 
+void BattleLayer::loadSpawnRows() {
+  if (GameScene::sharedScene()->getInfiniteMode())
+    setChallengeInfo();
+  else
+    setStageInfo();
+}
+
+void BattleLayer::keepSpawnRows(eng::ObjectArray* rows) {
+  spawnRows = rows ? rows : eng::ObjectArray::create();
+  elapsed = 0;
+}
+
 void BattleLayer::setStageInfo() {
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
   takeSpawnRows(keepRows(setup->getStageInfo(setup->getSTAGE_NUMBER()), "setStageInfo"));
@@ -149,7 +157,7 @@ void BattleLayer::setChallengeInfo() {
 void BattleLayer::takeSpawnRows(eng::ObjectArray* rows) {
   spawnRows = rows;
   const auto* first = static_cast<const DataStage*>(spawnRows->first());
-  missionType = first ? first->missionType : 0;
+  missionType = first ? first->missionType : MissionType::kNone;
   turnLimit = first ? first->turnLimit : 0;
   timeLimit = first ? first->timeLimit : 0;
   rowCount = static_cast<int>(spawnRows->count());
@@ -162,7 +170,7 @@ void BattleLayer::createObjs() {
   const int stage = DataGameSetup::sharedDataGameSetup()->getSTAGE_NUMBER();
   char frame[64];
   std::snprintf(frame, sizeof frame, "game_stage_bg_%03d_002.png", (stage - 1) / kStagesPerBackground + 1);
-  background = eng::Sprite::createWithSpriteFrameName(frame);
+  background = eng::Sprite::createWithSpriteFrameName(settings.backgroundFrame ? settings.backgroundFrame : frame);
 }
 
 void BattleLayer::setObjs() {

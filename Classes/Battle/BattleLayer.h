@@ -28,6 +28,17 @@ struct BattleCell {
   int row;
 };
 
+// What the battle's battlefield and its tutorial twin differ in.
+struct BattleLayerSettings {
+  // Background frame; null: "game_stage_bg_%03d_002.png" of the stage.
+  const char* backgroundFrame = nullptr;
+  // A won or lost mission ends the battle through the scene. Without, nothing ends: while no
+  // player missile flies and a monster stands on the fence line, the step stops short.
+  bool endsBattle = true;
+  // Player missiles and splashes also hit monsters standing on the fence line.
+  bool hitsFenceLine = false;
+};
+
 class BattleLayer : public GameLayer, private MissileObjectDelegate {
  public:
   // ---- Battle geometry (design points) ----
@@ -51,6 +62,7 @@ class BattleLayer : public GameLayer, private MissileObjectDelegate {
   // Forgets the battlefield (taking it off its parent); its destruction also clears the pointer.
   static void Delete();
   BattleLayer();
+  explicit BattleLayer(const BattleLayerSettings& settings);
   ~BattleLayer() override;
   bool init() override;
 
@@ -119,6 +131,15 @@ class BattleLayer : public GameLayer, private MissileObjectDelegate {
   eng::ObjectArray* getEnemyMissiles() const { return enemyMissiles.get(); }
   eng::ObjectArray* getSpawnRows() const { return spawnRows.get(); }
 
+ protected:
+  // The set-up's spawn rows: the infinity list in infinity mode, else the stage's.
+  virtual void loadSpawnRows();
+  // Keeps rows as the spawn rows (null: none), leaving the mission, limits and counters as they
+  // are.
+  void keepSpawnRows(eng::ObjectArray* rows);
+  // Five new empty object lists (and the step's removal list).
+  void initLists();
+
  private:
   // Keeps rows as the spawn rows and takes the mission, limits and counters from them.
   void takeSpawnRows(eng::ObjectArray* rows);
@@ -128,6 +149,8 @@ class BattleLayer : public GameLayer, private MissileObjectDelegate {
   // Draws a permutation of the seven lanes from lrand48.
   void drawLanes(int lanes[kLanes]) const;
   bool coversCell(const EnemyObject* other, const GameObject* asker, int lane, int row) const;
+  // Whether missiles pass this monster by (it stands on the fence line).
+  bool spares(const EnemyObject* monster) const;
   void hitMonsters();
   void hitWithSubMissiles();
   void hitFences();
@@ -135,6 +158,7 @@ class BattleLayer : public GameLayer, private MissileObjectDelegate {
   void spawnEnemies(int turn);
   void endBattle(bool win);
 
+  BattleLayerSettings settings;
   int missionType;
   int rowCount;
   int kills;

@@ -11,6 +11,7 @@
 #include "Battle/WallObject.h"
 #include "Data/DataGameSetup.h"
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "eng/log.h"
 #include "eng/object_array.h"
 
@@ -39,21 +40,21 @@ bool BattleLayer::checkGameMission() {
   const bool bossBeaten = bossMade && bossHp <= 0;
   const bool inTime = elapsed <= static_cast<float>(timeLimit) * 100.0f;
   switch (missionType) {
-    case 1:
+    case MissionType::kKillAll:
       return allGone;
-    case 2:
+    case MissionType::kBoss:
       return bossBeaten;
-    case 4:
-    case 6:
+    case MissionType::kKillAllInTurns:
+    case MissionType::kKillAllInTurnsNoFences:
       return turn <= turnLimit && allGone;
-    case 5:
+    case MissionType::kBossInTurns:
       return turn <= turnLimit && bossBeaten;
-    case 7:
+    case MissionType::kReachTurn:
       return turn >= turnLimit;
-    case 8:
-    case 10:
+    case MissionType::kKillAllInTime:
+    case MissionType::kKillAllInTimeNoFences:
       return inTime && allGone;
-    case 9:
+    case MissionType::kBossInTime:
       return inTime && bossBeaten;
     default:
       return false;
@@ -65,13 +66,13 @@ bool BattleLayer::checkGameFail() {
     if (itemAt<EnemyObject>(enemies.get(), i)->getDataEnemy()->row >= kFenceRow) return true;
   const int turn = DataGameSetup::sharedDataGameSetup()->getCURRENT_TURN();
   switch (missionType) {
-    case 4:
-    case 5:
-    case 6:
+    case MissionType::kKillAllInTurns:
+    case MissionType::kBossInTurns:
+    case MissionType::kKillAllInTurnsNoFences:
       return turn > turnLimit;
-    case 8:
-    case 9:
-    case 10:
+    case MissionType::kKillAllInTime:
+    case MissionType::kBossInTime:
+    case MissionType::kKillAllInTimeNoFences:
       return elapsed > static_cast<float>(timeLimit) * 100.0f;
     default:
       return false;
@@ -96,11 +97,15 @@ void BattleLayer::update(float dt) {
   removals->removeAll();
   const int turn = DataGameSetup::sharedDataGameSetup()->getCURRENT_TURN();
   elapsed += dt;
-  if (checkGameMission()) {
+  if (!settings.endsBattle) {
+    if (missiles->empty() && (checkGameMission() || checkGameFail())) {
+      setKillMonster();
+      return;
+    }
+  } else if (checkGameMission()) {
     endBattle(true);
     return;
-  }
-  if (checkGameFail()) {
+  } else if (checkGameFail()) {
     endBattle(false);
     return;
   }
@@ -111,6 +116,10 @@ void BattleLayer::update(float dt) {
   stepObjects(dt);
   if (turn != lastTurn) spawnEnemies(turn);
   checkMissileItem();
+}
+
+bool BattleLayer::spares(const EnemyObject* monster) const {
+  return !settings.hitsFenceLine && monster->getDataEnemy()->row >= kFenceRow;
 }
 
 void BattleLayer::hitMonsters() {
@@ -133,7 +142,7 @@ void BattleLayer::hitMonsters() {
         const eng::Size size = monster->contentSize();
         const eng::Rect foot(monster->positionX() + size.width / 4, monster->positionY(), size.width / 2, 1);
         if (box.intersects(foot) && missile->tag() != monster->getHitMissileTag() && monster->isVisible() &&
-            monster->getDataEnemy()->row < kFenceRow && monster->onHit(missile))
+            !spares(monster) && monster->onHit(missile))
           missile->onHit(monster);
       }
       const DataEnemy* d = monster->getDataEnemy();
@@ -150,7 +159,7 @@ void BattleLayer::hitWithSubMissiles() {
     for (std::size_t e = 0; e < monsterCount; ++e) {
       EnemyObject* monster = itemAt<EnemyObject>(enemies.get(), e);
       const eng::Vec2 foot(monster->positionX() + monster->contentSize().width / 2, monster->positionY());
-      if (takesMissiles(monster->getState()) && box.containsPoint(foot) && monster->getDataEnemy()->row < kFenceRow) {
+      if (takesMissiles(monster->getState()) && box.containsPoint(foot) && !spares(monster)) {
         monster->onHit(sub);
         sub->onHit(monster);
       }

@@ -21,14 +21,7 @@ GameHudLayer* s_hud = nullptr;
 
 GameHudLayer* GameHudLayer::sharedGameHudLayer() {
   if (!s_hud) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      eng::registerResetHook([] {
-        Delete();
-        hookRegistered = false;
-      });
-    }
+    eng::releaseAtReset(s_hud);
     s_hud = new GameHudLayer();
     s_hud->init();
   }
@@ -41,8 +34,11 @@ void GameHudLayer::Delete() {
   if (hud) hud->release();
 }
 
-GameHudLayer::GameHudLayer()
-    : scoreGauge(nullptr),
+GameHudLayer::GameHudLayer() : GameHudLayer(GameHudLayerSettings{}) {}
+
+GameHudLayer::GameHudLayer(const GameHudLayerSettings& settings)
+    : settings(settings),
+      scoreGauge(nullptr),
       turnGauge(nullptr),
       windBatch(nullptr),
       windParticle(nullptr),

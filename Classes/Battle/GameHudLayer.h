@@ -4,6 +4,7 @@
 // a message dialog. One HUD per battle, reached through sharedGameHudLayer().
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "UI/GameLayer.h"
@@ -29,6 +30,21 @@ class MyMenuItemSprite;
 class RoulettePopup;
 class SlidePopup;
 class WarningPopup;
+class BattleLayer;
+
+// What the battle HUD and its tutorial twin differ in.
+struct GameHudLayerSettings {
+  // x of the item tab while closed (its open x is 0).
+  float itemTabClosedX = -390;
+  // Width of the item count labels.
+  float countLabelWidth = 23;
+  // The menu tab holds the button back to the map.
+  bool mainButton = true;
+  // Items are free: the count labels show "1" whenever the item tab is reset.
+  bool freeItems = false;
+  // The HUD holds the infinity-end popup.
+  bool infinityEndPopup = true;
+};
 
 class GameHudLayer : public GameLayer, private SlidePopupDelegate, private LayerPopupDelegate {
  public:
@@ -45,6 +61,7 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   // Releases the accessor's reference and clears it; nothing when no HUD exists.
   static void Delete();
   GameHudLayer();
+  explicit GameHudLayer(const GameHudLayerSettings& settings);
   ~GameHudLayer() override;
   // createObjs, setObjs, addObjs, then the message dialog (hidden, z 1).
   bool init() override;
@@ -73,23 +90,46 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   void createItemPopup();
   // Ends every item mode and shows the four counts.
   void initItemPopup();
-  void onRepair(eng::Object* sender);
-  void onRocket(eng::Object* sender);
-  void onWind(eng::Object* sender);
-  void onRoulette(eng::Object* sender);
+  virtual void onRepair(eng::Object* sender);
+  virtual void onRocket(eng::Object* sender);
+  virtual void onWind(eng::Object* sender);
+  virtual void onRoulette(eng::Object* sender);
   void setItemRepair(bool on);
   void setItemRocket(bool on);
   void setItemSlot(bool on);
-  void setItemRoulette(bool on);
+  virtual void setItemRoulette(bool on);
   void createItemRepairPopup();
   void closeItemRepairPopup();
   void createItemRocketPopup();
   void closeItemRocketPopup();
   // Lane buttons: the sender's tag is the lane.
-  void onRepairItem(eng::Object* laneButton);
-  void onRocketItem(eng::Object* laneButton);
+  virtual void onRepairItem(eng::Object* laneButton);
+  virtual void onRocketItem(eng::Object* laneButton);
   // Hands the rocket of lane 0..6 to the battle scene, closes the item tab and resumes.
-  void actionItemRocket(int lane);
+  virtual void actionItemRocket(int lane);
+
+  // ---- Item operations that no control reaches ----
+  // A rocket aimed at one monster's cell (the missile item, or the anaesthetic through
+  // onAnestheticItem), and a roulette item spent without the roulette. The rocket button's checks,
+  // then the target mode on or off in place of the rocket mode.
+  void onMissile(eng::Object* sender);
+  void onAnesthetic(eng::Object* sender);
+  // The target mode: rocketMode, the rocket button's selected state, one target button on each
+  // monster on the field (its tag lane + 100 x row) in place of the rocket's lane buttons.
+  void setItemAnesthetic(bool on);
+  void createItemAnestheticPopup();
+  void closeItemAnestheticPopup();
+  // Target buttons: spend one item 2 and send the missile or the anaesthetic to the tagged cell.
+  void onMissileItem(eng::Object* targetButton);
+  void onAnestheticItem(eng::Object* targetButton);
+  // The missile flies up to (x, y); at its end the cell (lane, row) is the missile item's target
+  // and the battle scene shakes.
+  void actionItemMissile(int lane, int row, int x, int y);
+  void actionItemMissileEnd(int lane, int row);
+  // The cell (lane, row) is the anaesthetic's target at once; its shot flies up lane x.
+  void actionItemAnesthetic(int lane, int row, int x);
+  // Spends one item 4 without opening the roulette.
+  void onSlot(eng::Object* sender);
 
   // ---- Menu tab ----
   void createMenuPopup();
@@ -108,10 +148,11 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   // Do nothing.
   void deallocObjs() {}
   void actionLabComboEnd() {}
-  void actionItemRepairEnd() {}
   void actionItemAnestheticEnd() {}
-  void actionWindEnd() {}
   void actionItemRocketEnd() {}
+  // The ends of the repair and wind effects (at the end of their animations); nothing here.
+  virtual void actionItemRepairEnd() {}
+  virtual void actionWindEnd() {}
 
   // ---- End of the battle ----
   // Pauses the battle and opens the stage-end popup with the stage, score and result (once).
@@ -147,12 +188,20 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   bool isRocketMode() const { return rocketMode; }
   bool isRouletteOpen() const { return rouletteOpen; }
 
- private:
-  void actionLabCombo();
+ protected:
+  // The HUD's roulette, made with the HUD.
+  virtual RoulettePopup* createRoulette();
+  // The battlefield whose fences the repair item looks at.
+  virtual BattleLayer* battlefield() const;
+  // Whether the HUD is built for an infinity battle (no score gauge, the infinity rows).
+  virtual bool buildsForInfinity() const;
   void playEffect(const char* file);
   void playButtonSound();
   // The battle scene that owns the HUD, or null.
   GameScene* scene() const;
+
+ private:
+  void actionLabCombo();
   void pauseBattle(bool pause);
   // True once the battle has ended: the items are no more used.
   bool battleEnded() const;
@@ -161,7 +210,14 @@ class GameHudLayer : public GameLayer, private SlidePopupDelegate, private Layer
   // Request 18 with the player's id and the item's server id.
   void reportItem(const char* itemId);
   void showCount(int item);
+  // Whether the rocket button's checks let a rocket-like mode switch (message 60 when none held).
+  bool rocketHeld();
+  // Spends one item 2 aimed through a target button; the cell from its tag, false when none held.
+  bool spendTargetShot(eng::Object* targetButton, int& lane, int& row, eng::Vec2& at);
+  // A shot of the missile frames from the fence line of x up to y; then `then`.
+  void flyShot(float x, float y, std::function<void()> then);
 
+  GameHudLayerSettings settings;
   AchieveBar* scoreGauge;
   MinimapBar* turnGauge;
   eng::ParticleBatchNode* windBatch;

@@ -44,9 +44,9 @@ void GameHudLayer::createObjs() {
   comboText = eng::Sprite::create();
   itemTab = SlidePopup::create();
   menuTab = SlidePopup::create();
-  roulettePopup = RoulettePopup::create();
+  roulettePopup = createRoulette();
   gameEndPopup = GameEndPopup::create();
-  challengeEndPopup = ChallengeEndPopup::create();
+  challengeEndPopup = settings.infinityEndPopup ? ChallengeEndPopup::create() : nullptr;
 }
 
 void GameHudLayer::setObjs() {
@@ -69,11 +69,11 @@ void GameHudLayer::setObjs() {
   comboText->setPosition(202, 158);
   comboText->setVisible(false);
 
-  itemTab->setPosition(-390, 18);
+  itemTab->setPosition(settings.itemTabClosedX, 18);
   itemTab->setContentSize(eng::Size(455, 373));
   itemTab->setImgPath("ui_battle_itemtab_%03d.png");
   itemTab->setDirection(0);
-  itemTab->setStartEndX(-390, 0);
+  itemTab->setStartEndX(settings.itemTabClosedX, 0);
   itemTab->setDelegate(this);
   itemTab->setClose("ui_button_infomenu_%03d.png", 371, 169);
 
@@ -87,12 +87,12 @@ void GameHudLayer::setObjs() {
 
   for (LayerPopup* popup : {static_cast<LayerPopup*>(roulettePopup), static_cast<LayerPopup*>(gameEndPopup),
                             static_cast<LayerPopup*>(challengeEndPopup)}) {
+    if (!popup) continue;
     popup->setDelegate(this);
     popup->setVisible(false);
   }
 
-  GameScene* battle = GameScene::sharedScene();
-  if (battle && battle->getInfiniteMode()) {
+  if (buildsForInfinity()) {
     scoreGauge->setVisible(false);
     turnGauge->setStageData(setup->getInfinityInfo());
   } else {
@@ -117,7 +117,16 @@ void GameHudLayer::addObjs() {
   createMenuPopup();
   addChild(roulettePopup, 1);
   addChild(gameEndPopup, 1);
-  addChild(challengeEndPopup, 1);
+  if (challengeEndPopup) addChild(challengeEndPopup, 1);
+}
+
+RoulettePopup* GameHudLayer::createRoulette() { return RoulettePopup::create(); }
+
+BattleLayer* GameHudLayer::battlefield() const { return BattleLayer::sharedBattleLayer(); }
+
+bool GameHudLayer::buildsForInfinity() const {
+  GameScene* battle = GameScene::sharedScene();
+  return battle && battle->getInfiniteMode();
 }
 
 // ---- Effects -----------------------------------------------------------------------------------
@@ -132,6 +141,7 @@ void GameHudLayer::actionItemRepair(int lane) {
                                            "battle_effect_repair_003.png", "battle_effect_repair_004.png",
                                            "battle_effect_repair_006.png", "battle_effect_repair_006.png"};
   effect->runAction(eng::Sequence::create(eng::Animate::create(eng::Animation::create(frames, 0.5f / 6, 3)),
+                                          eng::CallFunc::create([this] { actionItemRepairEnd(); }),
                                           eng::RemoveSelf::create()));
   playEffect("Sound/battle_se_repair_001.mp3");
 }
@@ -145,7 +155,9 @@ void GameHudLayer::actionWind() {
   addChild(effect, 0);
   const float top = eng::Director::instance().visibleSize().height;
   effect->runAction(eng::ScaleTo::create(1.5f, 1.0f));
-  effect->runAction(eng::Sequence::create(eng::MoveTo::create(1.5f, eng::Vec2(0, top)), eng::RemoveSelf::create()));
+  effect->runAction(eng::Sequence::create(eng::MoveTo::create(1.5f, eng::Vec2(0, top)),
+                                          eng::CallFunc::create([this] { actionWindEnd(); }),
+                                          eng::RemoveSelf::create()));
   playEffect("Sound/game_se_puzzle_air_001.mp3");
 }
 

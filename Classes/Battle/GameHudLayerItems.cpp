@@ -31,14 +31,9 @@ constexpr int kNoRepairMessage = 66;
 
 eng::Sprite* frame(const char* name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
-// The fence of a lane on the battlefield, or null (no battlefield, a mission without fences).
-WallObject* fenceOf(int lane) {
-  BattleLayer* field = BattleLayer::sharedBattleLayer();
-  return field ? field->getWallObj(lane) : nullptr;
-}
-
-bool needsRepair(int lane) {
-  WallObject* fence = fenceOf(lane);
+// Whether the fence of a lane needs repair (a lane without a fence needs none).
+bool needsRepair(const BattleLayer* field, int lane) {
+  WallObject* fence = field ? field->getWallObj(lane) : nullptr;
   return fence && fence->isRepairNeed();
 }
 
@@ -85,8 +80,8 @@ void GameHudLayer::createItemPopup() {
 
   eng::TextLabel** labels[] = {&repairCount, &rocketCount, &windCount, &rouletteCount};
   for (int i = 0; i < 4; ++i) {
-    eng::TextLabel* label = eng::TextLabel::create("", "font.ttf", 18, eng::Size(23, 20), eng::TextHAlignment::Right,
-                                                   eng::TextVAlignment::Top);
+    eng::TextLabel* label = eng::TextLabel::create("", "font.ttf", 18, eng::Size(settings.countLabelWidth, 20),
+                                                   eng::TextHAlignment::Right, eng::TextVAlignment::Top);
     label->setTextColor(eng::Color4B(65, 40, 23, 255));
     label->setAnchorPoint(eng::Vec2(0, 0));
     label->setPosition(kPlaces[i].label);
@@ -99,7 +94,11 @@ void GameHudLayer::createItemPopup() {
 
 void GameHudLayer::initItemPopup() {
   repairMode = rocketMode = rouletteMode = false;
-  for (int item = kItemRepair; item <= kItemRoulette; ++item) showCount(item);
+  for (int item = kItemRepair; item <= kItemRoulette; ++item)
+    if (settings.freeItems)
+      getItemCount(item)->setText("1");
+    else
+      showCount(item);
   setItemRepair(false);
   setItemRocket(false);
   setItemSlot(false);
@@ -139,7 +138,7 @@ void GameHudLayer::onRepair(eng::Object*) {
     return;
   }
   bool damaged = false;
-  for (int lane = 0; lane < kLanes && !damaged; ++lane) damaged = needsRepair(lane);
+  for (int lane = 0; lane < kLanes && !damaged; ++lane) damaged = needsRepair(battlefield(), lane);
   if (!damaged) {
     showMessage(kNoRepairMessage);
     setItemRepair(false);
@@ -243,7 +242,7 @@ void GameHudLayer::createItemRepairPopup() {
     item->setAnchorPoint(eng::Vec2(0, 0));
     item->setPosition(BattleLayer::laneX(lane) - 5, kFenceY);
     item->setTag(lane);
-    item->setVisible(needsRepair(lane));
+    item->setVisible(needsRepair(battlefield(), lane));
     items.push_back(item);
   }
   items.push_back(caption("effect_text_repair_001.png"));

@@ -47,10 +47,14 @@ void GameHudLayer::createMenuPopup() {
                                             [this](eng::Object* sender) { onSound(sender); });
   soundToggle->setAnchorPoint(eng::Vec2(0, 0));
   soundToggle->setPosition(58, 144);
-  mainButton = MyMenuItemSprite::create(frame("UI_battle_manu_007.png"), frame("UI_battle_manu_008.png"), this,
-                                        &GameHudLayer::onMain);
-  mainButton->setPositionCenter(eng::Vec2(58, 40));
-  settingsMenu = eng::Menu::create({musicToggle, soundToggle, mainButton});
+  std::vector<eng::MenuItem*> items{musicToggle, soundToggle};
+  if (settings.mainButton) {
+    mainButton = MyMenuItemSprite::create(frame("UI_battle_manu_007.png"), frame("UI_battle_manu_008.png"), this,
+                                          &GameHudLayer::onMain);
+    mainButton->setPositionCenter(eng::Vec2(58, 40));
+    items.push_back(mainButton);
+  }
+  settingsMenu = eng::Menu::create(items);
   settingsMenu->setPosition(0, 0);
   menuTab->addChild(settingsMenu, 0);
 }

@@ -1,5 +1,7 @@
 #include "Battle/GameObject.h"
 
+#include "Data/TableLookup.h"
+
 GameObject::GameObject()
     : record(Json::nullValue),
       imageFormat(nullptr),
@@ -27,11 +29,10 @@ bool GameObject::init() {
   imageFormat = soundFormat = nullptr;
   imageFormatText = soundFormatText = nullptr;
   // Objects made without a table row carry the integer 0 and have no formats.
-  const bool plainZero = record.isIntegral() && record.asInt() == 0;
+  const bool plainZero = record.isIntegral() && TableLookup::toInt(record, -1) == 0;
   if (!plainZero) {
-    const bool isObject = record.isObject();
-    imageFormat = new eng::Text(isObject ? record.get("IMG_FORMAT", "").asString() : std::string());
-    soundFormat = new eng::Text(isObject ? record.get("SE_FORMAT", "").asString() : std::string());
+    imageFormat = new eng::Text(TableLookup::textOf(record, "IMG_FORMAT"));
+    soundFormat = new eng::Text(TableLookup::textOf(record, "SE_FORMAT"));
     imageFormatText = imageFormat->c_str();
     soundFormatText = soundFormat->c_str();
   }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Battle/BattleEffect.h"
 #include "Battle/BattleLayer.h"
@@ -41,7 +42,7 @@ GameScene* GameScene::sharedScene() {
     }
     scene->autorelease();
     // The pointer does not hold the scene; the kit only forgets it.
-    eng::registerResetHook([] { s_scene = nullptr; });
+    eng::forgetAtReset(s_scene);
   }
   return s_scene;
 }
@@ -52,9 +53,12 @@ void GameScene::destroyInstance() {
   if (scene) scene->removeFromParent(true);
 }
 
-GameScene::GameScene()
-    : playing(false),
-      turnInterval(kTurnInterval),
+GameScene::GameScene() : GameScene(GameSceneSettings{}) {}
+
+GameScene::GameScene(const GameSceneSettings& settings)
+    : settings(settings),
+      playing(false),
+      turnInterval(settings.turnInterval),
       turnTimer(0),
       paused(false),
       stopTurn(false),
@@ -84,7 +88,7 @@ bool GameScene::init() {
   if (!BaseScene::init()) return false;
   setColor(eng::Color3B(255, 255, 255));
   setOpacity(255);
-  setTag(kSceneTag);
+  setTag(settings.sceneTag);
   battleLayer = nullptr;
   hudLayer = nullptr;
   playing = false;
@@ -102,14 +106,7 @@ void GameScene::setUp(bool infinity) {
   deallocGame();
   DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
   if (!infinity) setup->initData();
-  setup->setCURRENT_TURN(0);
-  setup->setCURRENT_SCORE(0);
-  setup->setACHIEVE1_SCORE(0);
-  setup->setACHIEVE2_SCORE(0);
-  setup->setACHIEVE3_SCORE(0);
-  turnInterval = kTurnInterval;
-  turnTimer = 0;
-  paused = stopTurn = win = ended = false;
+  resetPlay();
   infinite = infinity;
   if (infinity) {
     setup->setInfinityInfo();
@@ -122,6 +119,18 @@ void GameScene::setUp(bool infinity) {
   setObject();
   addObject();
   scheduleOnce(&GameScene::readyGame, kReadyDelay);
+}
+
+void GameScene::resetPlay() {
+  DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
+  setup->setCURRENT_TURN(0);
+  setup->setCURRENT_SCORE(0);
+  setup->setACHIEVE1_SCORE(0);
+  setup->setACHIEVE2_SCORE(0);
+  setup->setACHIEVE3_SCORE(0);
+  turnInterval = settings.turnInterval;
+  turnTimer = 0;
+  paused = stopTurn = win = ended = false;
 }
 
 void GameScene::deallocGame() {
@@ -140,15 +149,19 @@ void GameScene::createObject() {
   battleLayer = BattleLayer::sharedBattleLayer();
   battleLayer->initData();
   hudLayer = GameHudLayer::sharedGameHudLayer();
+  createTexts();
+  const int stage = DataGameSetup::sharedDataGameSetup()->getSTAGE_NUMBER();
+  char frame[64];
+  std::snprintf(frame, sizeof frame, "game_stage_bg_%03d_001.png", (stage - 1) / 20 + 1);
+  background = eng::Sprite::createWithSpriteFrameName(frame);
+}
+
+void GameScene::createTexts() {
   readyText = eng::Sprite::createWithSpriteFrameName("ui_battle_text_001.png");
   startText = eng::Sprite::createWithSpriteFrameName("ui_battle_text_002.png");
   failText = eng::Sprite::createWithSpriteFrameName("ui_battle_text_004.png");
   clearText = eng::Sprite::createWithSpriteFrameName("ui_battle_text_003.png");
   rocketBanner = eng::Sprite::createWithSpriteFrameName("battle_effect_roket_004.png");
-  const int stage = DataGameSetup::sharedDataGameSetup()->getSTAGE_NUMBER();
-  char frame[64];
-  std::snprintf(frame, sizeof frame, "game_stage_bg_%03d_001.png", (stage - 1) / 20 + 1);
-  background = eng::Sprite::createWithSpriteFrameName(frame);
 }
 
 void GameScene::initObject() {
@@ -158,6 +171,10 @@ void GameScene::initObject() {
     puzzleLayer->setContentSize(eng::Size(eng::Director::instance().visibleSize().width, kBoardHeight));
     puzzleLayer->setDelegate(this);
   }
+  placeTexts();
+}
+
+void GameScene::placeTexts() {
   for (eng::Sprite* text : {readyText, startText, failText, clearText, rocketBanner}) {
     text->setAnchorPoint(eng::Vec2(0, 0));
     text->setPosition(-text->contentSize().width, 0);
@@ -289,16 +306,22 @@ void GameScene::readyRocket(int lane) {
   const float width = rocketBanner->contentSize().width;
   rocketBanner->setPosition(-width, 0);
   // Each banner run carries its own lane: two rockets in quick succession go up their own lanes.
-  rocketBanner->runAction(eng::Sequence::create(
-      eng::MoveTo::create(0.2f, eng::Vec2(0, 0)), eng::DelayTime::create(0.6f),
-      eng::MoveTo::create(0.2f, eng::Vec2(width, 0)), eng::CallFunc::create([this, lane] { fireRocket(lane); })));
+  std::vector<eng::Action*> run{eng::MoveTo::create(0.2f, eng::Vec2(0, 0))};
+  if (settings.rocketBannerHold > 0) run.push_back(eng::DelayTime::create(settings.rocketBannerHold));
+  run.push_back(eng::MoveTo::create(0.2f, eng::Vec2(width, 0)));
+  run.push_back(eng::CallFunc::create([this, lane] { fireRocket(lane); }));
+  rocketBanner->runAction(eng::Sequence::create(run));
   if (lastEffectId != 0) eng::Audio::instance().stopEffect(lastEffectId);
 }
 
-void GameScene::fireRocket(int lane) {
+void GameScene::shakeScene() {
   runAction(eng::Repeat::create(
       eng::Sequence::create(eng::MoveBy::create(0.05f, eng::Vec2(3, 0)), eng::MoveBy::create(0.05f, eng::Vec2(-3, 0))),
       12));
+}
+
+void GameScene::fireRocket(int lane) {
+  shakeScene();
   const eng::Size visible = eng::Director::instance().visibleSize();
   const float x = BattleLayer::laneX(lane);
   const float height = visible.height - kFenceY;

@@ -15,12 +15,20 @@ class BattleLayer;
 class GameHudLayer;
 class PuzzleLayer;
 
+// What the battle scene and its tutorial twin differ in.
+struct GameSceneSettings {
+  // Node tag of the scene.
+  int sceneTag = 500000000;
+  // Seconds per turn of the clock in time mode.
+  float turnInterval = 1.4f;
+  // Seconds the rocket banner rests on screen between sliding in and out.
+  float rocketBannerHold = 0.6f;
+};
+
 class GameScene : public BaseScene, private PuzzleLayerDelegate, private ManagerGameServerDelegate {
  public:
   // Node tag of the battle scene.
   static constexpr int kSceneTag = 500000000;
-  // Seconds per turn of the clock in time mode.
-  static constexpr float kTurnInterval = 1.4f;
   // z orders of the scene's children.
   static constexpr int kBackgroundZ = 0;
   static constexpr int kBoardZ = 10;
@@ -32,13 +40,14 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   // a new one.
   static GameScene* sharedScene();
   GameScene();
+  explicit GameScene(const GameSceneSettings& settings);
   ~GameScene() override;
   bool init() override;
   // Per-frame step: the time-mode turn clock, then the battlefield, the board and the HUD.
   void update(float dt) override;
 
   // Sets up a stage battle for STAGE_NUMBER; play starts 2.9 s later.
-  void restartGame();
+  virtual void restartGame();
   // Sets up an infinity battle over a new infinity spawn list.
   void setInfiniteMode();
   bool getInfiniteMode() const { return infinite; }
@@ -50,6 +59,8 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   void setChangeKindAll(int kind);
   // Starts the rocket item for lane 0..6: its banner, then the rocket.
   void readyRocket(int lane);
+  // The whole scene shakes: 3 points right and back in 0.1 s, 12 times.
+  void shakeScene();
   // End of a stage battle (win or loss) and of an infinity battle.
   void onGameEnd(bool win);
   void onInfinityEnd(bool win);
@@ -58,7 +69,7 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   void readyGame(float dt);
   void actionStartGame();
   // Play begins: touches reach the board and the per-frame step runs.
-  void startGame();
+  virtual void startGame();
   // The rocket of the banner run started for lane.
   void fireRocket(int lane);
   void onHeartAction();
@@ -82,18 +93,30 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   BattleLayer* getBattleLayer() const { return battleLayer; }
   GameHudLayer* getHudLayer() const { return hudLayer; }
 
- private:
+ protected:
+  // The turn, the score and the star scores at 0; the clock at its interval and 0; no pause,
+  // stop, result or end.
+  void resetPlay();
+  // The board's reports: a turn, a fired group turned into missiles and its text, one more combo.
   void onTurnUp(PuzzleLayer* layer) override;
   void onAttackOn(PuzzleLayer* layer, int kind, int link, const eng::Rect& cells) override;
   void onComboUp(PuzzleLayer* layer) override;
+  // The ready, start, fail and clear texts and the rocket banner, made and placed off screen at
+  // the left.
+  void createTexts();
+  void placeTexts();
+  // Gives the board, the battlefield and the HUD this scene as parent.
+  void setObject();
+  // Adds the background, the three layers and the texts at their z orders.
+  void addObject();
+
+ private:
   void reciveGameServer(ManagerGameServer* server, int id, bool ok) override;
 
   void setUp(bool infinity);
   void deallocGame();
   void createObject();
   void initObject();
-  void setObject();
-  void addObject();
   // A text slides in, waits and slides out, then `then` runs.
   void runText(eng::Sprite* text, float slide, float wait, void (GameScene::*then)());
   void playEffect(const char* file);
@@ -101,6 +124,8 @@ class GameScene : public BaseScene, private PuzzleLayerDelegate, private Manager
   // Adds the battle's kill counts to the player's.
   void handOverKills();
 
+ protected:
+  GameSceneSettings settings;
   bool playing;
   float turnInterval;
   float turnTimer;

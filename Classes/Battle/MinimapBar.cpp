@@ -2,6 +2,7 @@
 
 #include "Data/DataGameSetup.h"
 #include "Data/DataStage.h"
+#include "Data/TableLookup.h"
 #include "eng/object_array.h"
 #include "eng/sprite.h"
 
@@ -57,10 +58,7 @@ void MinimapBar::showEnemy() {
   for (std::size_t i = 0; i < n; ++i) {
     auto* row = stageData->atAs<DataStage>(i);
     if (!row || row->spawnTurn <= currentTurn) continue;
-    int monsterClass = 0;
-    const int index = row->monsterNo - 1;
-    if (monsters.isArray() && index >= 0 && index < static_cast<int>(monsters.size()) && monsters[index].isObject())
-      monsterClass = monsters[index].get("DATAENEMY_CLASS", 0).asInt();
+    const int monsterClass = TableLookup::intOf(TableLookup::row(monsters, row->monsterNo - 1), "DATAENEMY_CLASS");
     eng::Sprite* icon = makeEnemyIcon(monsterClass, i + 1 == n);
     icon->setPosition(contentSize().width / 2 + 8, iconY(row->spawnTurn));
     icon->setTag(row->spawnTurn);

@@ -30,8 +30,10 @@ RoulettePopup* RoulettePopup::create() {
   return popup;
 }
 
-RoulettePopup::RoulettePopup()
-    : stopButton(nullptr), closeButton(nullptr), menu(nullptr), pointer(nullptr), wheel(nullptr) {}
+RoulettePopup::RoulettePopup() : RoulettePopup(RoulettePopupSettings{}) {}
+
+RoulettePopup::RoulettePopup(const RoulettePopupSettings& settings)
+    : settings(settings), stopButton(nullptr), closeButton(nullptr), menu(nullptr), pointer(nullptr), wheel(nullptr) {}
 
 RoulettePopup::~RoulettePopup() = default;
 
@@ -58,6 +60,7 @@ bool RoulettePopup::init() {
   contentLayer->addChild(wheel, 0);
   contentLayer->addChild(pointer, 0);
   contentLayer->addChild(menu, 1);
+  if (!settings.closeable) closeButton->setEnabled(false);
   return true;
 }
 
@@ -79,7 +82,7 @@ void RoulettePopup::setShow(bool show) {
   LayerPopup::setShow(true, true);
   actionRouletteStart();
   stopButton->setEnabled(true);
-  closeButton->setEnabled(true);
+  closeButton->setEnabled(settings.closeable);
 }
 
 void RoulettePopup::actionRouletteStart() {
@@ -91,15 +94,18 @@ void RoulettePopup::actionRouletteStart() {
 
 void RoulettePopup::onStop(eng::Object*) {
   // After the battle's end no item is spent any more.
-  GameScene* scene = GameScene::sharedScene();
+  GameScene* scene = resultScene();
   if (scene && scene->isGameEnded()) return;
   UiSound::playButton();
   closeButton->setEnabled(false);
   stopButton->setEnabled(false);
   actionRouletteStop();
+  if (!settings.spendsItem) return;
   UserData* user = UserData::getInstance();
   user->setitem4(user->getitem4() - 1);
 }
+
+GameScene* RoulettePopup::resultScene() const { return GameScene::sharedScene(); }
 
 void RoulettePopup::actionRouletteStop() {
   wheel->stopAllActions();
@@ -112,8 +118,11 @@ void RoulettePopup::actionRouletteStop() {
 
 void RoulettePopup::actionRouletteStopEnd() {
   const int angle = static_cast<int>(wheel->rotation()) % 360;
-  if (GameScene* scene = GameScene::sharedScene()) scene->setChangeKindAll(kindForAngle(angle));
-  runAction(eng::Sequence::create(std::vector<eng::Action*>{eng::CallFunc::create([this] { actionClose(); })}));
+  if (GameScene* scene = resultScene()) scene->setChangeKindAll(kindForAngle(angle));
+  std::vector<eng::Action*> close;
+  if (settings.closeDelay > 0) close.push_back(eng::DelayTime::create(settings.closeDelay));
+  close.push_back(eng::CallFunc::create([this] { actionClose(); }));
+  runAction(eng::Sequence::create(close));
 }
 
 void RoulettePopup::actionClose() { onClose(nullptr); }

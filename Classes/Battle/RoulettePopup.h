@@ -11,7 +11,19 @@ class Object;
 class Sprite;
 }  // namespace eng
 
+class GameScene;
 class MyMenuItemSprite;
+
+// What the battle roulette and its tutorial twin differ in.
+struct RoulettePopupSettings {
+  // The close button is enabled each time the roulette opens (else it stays disabled: the wheel
+  // must be stopped).
+  bool closeable = true;
+  // Stop spends one roulette item.
+  bool spendsItem = true;
+  // Seconds from the result to the popup's closing (0: the next action step).
+  float closeDelay = 0;
+};
 
 class RoulettePopup : public LayerPopup {
  public:
@@ -21,6 +33,7 @@ class RoulettePopup : public LayerPopup {
   // A new popup (autoreleased); null on failure.
   static RoulettePopup* create();
   RoulettePopup();
+  explicit RoulettePopup(const RoulettePopupSettings& settings);
   ~RoulettePopup() override;
   bool init() override;
   // Never scheduled; does nothing.
@@ -49,7 +62,12 @@ class RoulettePopup : public LayerPopup {
   MyMenuItemSprite* getStopButton() const { return stopButton; }
   MyMenuItemSprite* getCloseButton() const { return closeButton; }
 
+ protected:
+  // The scene that takes the result (its board turns into the kind).
+  virtual GameScene* resultScene() const;
+
  private:
+  RoulettePopupSettings settings;
   MyMenuItemSprite* stopButton;
   MyMenuItemSprite* closeButton;
   eng::Menu* menu;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <vector>
 
 #include "Data/DataStage.h"
+#include "Data/MissionType.h"
 #include "Data/TableLookup.h"
 #include "Data/UserData.h"
 #include "eng/file_utils.h"
@@ -29,11 +31,7 @@ constexpr int kInfinityRowMaxCount = 10000;
 DataGameSetup* DataGameSetup::sharedDataGameSetup() {
   if (!s_sharedDataGameSetup) {
     s_sharedDataGameSetup = new DataGameSetup();
-    eng::registerResetHook([] {
-      DataGameSetup* setup = s_sharedDataGameSetup;
-      s_sharedDataGameSetup = nullptr;
-      if (setup) setup->release();
-    });
+    eng::releaseAtReset(s_sharedDataGameSetup);
     s_sharedDataGameSetup->init();
   }
   return s_sharedDataGameSetup;
@@ -123,8 +121,16 @@ bool DataGameSetup::loadTable(const char* path, const char* loader, Json::Value&
   }
   Json::Reader reader;
   Json::Value parsed;
-  if (!reader.parse(text->data(), text->data() + text->size(), parsed, false)) {
-    std::string why = reader.getFormattedErrorMessages();
+  bool ok = false;
+  std::string why;
+  try {
+    ok = reader.parse(text->data(), text->data() + text->size(), parsed, false);
+    if (!ok) why = reader.getFormattedErrorMessages();
+  } catch (const std::exception& e) {
+    // The reader throws on nesting past its depth limit.
+    why = e.what();
+  }
+  if (!ok) {
     std::replace(why.begin(), why.end(), '\n', ' ');
     eng::log("DataGameSetup::%s %s is not valid JSON: %s", loader, path, why.c_str());
     return false;
@@ -231,7 +237,7 @@ void DataGameSetup::setInfinityInfo() {
       row->stage = 0;
       row->monsterNo = slot->monster;
       row->spawnTurn = turn;
-      row->missionType = 1;
+      row->missionType = MissionType::kKillAll;
       row->isBoss = false;
       row->timeLimit = 0;
       row->turnLimit = 0;

@@ -12,7 +12,7 @@ class DataStage : public eng::Object {
   int stage;        // stage number 1..160 (0 in infinity rows)
   int monsterNo;    // monster number: entry monsterNo - 1 of the monster table
   int spawnTurn;    // turn at which the monster enters; negative: on the field before the start
-  int missionType;  // mission type 1..10
+  int missionType;  // mission type 1..10 (MissionType)
   bool isBoss;      // the row's monster is the stage's boss
   int timeLimit;    // time limit of the stage
   int turnLimit;    // turn limit of the stage

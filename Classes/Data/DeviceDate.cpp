@@ -16,9 +16,8 @@ constexpr std::int64_t kStampModulus = 100000000;
 DeviceDate* DeviceDate::getInstance() {
   if (!s_deviceDate) {
     s_deviceDate = new DeviceDate();
-    eng::registerResetHook([] {
-      delete s_deviceDate;
-      s_deviceDate = nullptr;
+    eng::registerResetHookOnce(&s_deviceDate, [] {
+      delete std::exchange(s_deviceDate, nullptr);
       s_timeSource = nullptr;
     });
   }
@@ -26,6 +25,8 @@ DeviceDate* DeviceDate::getInstance() {
 }
 
 void DeviceDate::setTimeSource(std::function<std::time_t()> source) { s_timeSource = std::move(source); }
+
+std::time_t DeviceDate::now() { return s_timeSource ? s_timeSource() : std::time(nullptr); }
 
 std::int32_t DeviceDate::makeStamp(std::time_t t) {
   std::tm fields{};
@@ -38,8 +39,7 @@ std::int32_t DeviceDate::makeStamp(std::time_t t) {
 DeviceDate::DeviceDate() = default;
 
 eng::Text* DeviceDate::getLocalTime(bool save) {
-  const std::time_t now = s_timeSource ? s_timeSource() : std::time(nullptr);
-  eng::Text* stamp = eng::Text::createWithFormat("%ld", static_cast<long>(makeStamp(now)));
+  eng::Text* stamp = eng::Text::createWithFormat("%ld", static_cast<long>(makeStamp(now())));
   if (save)
     SaveLastTime(stamp->c_str());
   else

@@ -15,6 +15,8 @@ class DeviceDate {
   static DeviceDate* getInstance();
   // Replaces the clock stamps are taken from (seconds since the epoch); empty restores the C clock.
   static void setTimeSource(std::function<std::time_t()> source);
+  // Seconds since the epoch now, from that clock.
+  static std::time_t now();
   // The stamp of calendar time t (the C remainder of mktime(gmtime(t)) by 100000000; -1 when the
   // conversion fails).
   static std::int32_t makeStamp(std::time_t t);

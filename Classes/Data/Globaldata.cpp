@@ -4,14 +4,7 @@
 
 Globaldata* Globaldata::getInstance() {
   static Globaldata record;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    eng::registerResetHook([] {
-      record = Globaldata();
-      hooked = false;
-    });
-  }
+  eng::registerResetHookOnce(&record, [] { record = Globaldata(); });
   return &record;
 }
 

@@ -1,5 +1,6 @@
 // Read-only look-ups into the parsed JSON tables and records. They never throw and never add
 // members: an index outside the array, a missing key, or a value of another type gives the default.
+// The member and column readers log a present value of another type (once per name or column).
 #pragma once
 
 #include <json/value.h>

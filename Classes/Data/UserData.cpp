@@ -8,6 +8,7 @@
 #include "Data/TableLookup.h"
 #include "Data/UserDataKeys.h"
 #include "Data/killRewardData.h"
+#include "Utils/NumberText.h"
 #include "Utils/UserEncrytionUtil.h"
 #include "eng/log.h"
 #include "eng/reset_hooks.h"
@@ -54,11 +55,7 @@ ExpWalk walkExp(std::int32_t total) {
 UserData* UserData::getInstance() {
   if (!m_spUserData) {
     m_spUserData = new UserData();
-    eng::registerResetHook([] {
-      UserData* data = m_spUserData;
-      m_spUserData = nullptr;
-      if (data) data->release();
-    });
+    eng::releaseAtReset(m_spUserData);
   }
   return m_spUserData;
 }
@@ -86,6 +83,8 @@ UserData::UserData()
       plantDieTime{},
       infinityScore(0),
       oldWeek(-1),
+      weeklyReward(0),
+      weeklyRewardWeek(-1),
       wallLevel{},
       settingOption(0),
       isSettingSound(true),
@@ -134,6 +133,7 @@ bool UserData::init() {
   readPlants();
   infinityScore = Store::_getLongForKey(K::INFINITYSCORERECORD, 0);
   oldWeek = Store::_getIntegerForKey(K::OLDWEEK, -1);
+  readWeeklyReward();
   missionType = Store::_getIntegerForKey(K::MISSION_TYPE, -1);
   missionStage = Store::_getIntegerForKey(K::MISSION_STAGE, -1);
   for (int i = 0; i < kLanes; ++i) wallLevel[i] = Store::_getIntegerForKey(K::indexed(K::WALLLEVEL, i).c_str(), 1);
@@ -253,6 +253,35 @@ void UserData::setinfinityScore(int v) {
   Store::_setIntegerForKey(K::INFINITYSCORERECORD, v);
 }
 void UserData::setoldWeek(int v) { storeInt(oldWeek, K::OLDWEEK, v); }
+
+void UserData::setweeklyReward(int coins, int week) {
+  if (coins <= 0) {
+    weeklyReward = 0;
+    weeklyRewardWeek = -1;
+    Store::_setStringForKey(K::WEEKLYREWARD, "");
+    return;
+  }
+  weeklyReward = coins;
+  weeklyRewardWeek = week;
+  const std::string text = std::to_string(coins) + " " + std::to_string(week);
+  Store::_setStringForKey(K::WEEKLYREWARD, text.c_str());
+}
+
+void UserData::readWeeklyReward() {
+  weeklyReward = 0;
+  weeklyRewardWeek = -1;
+  const std::string text = Store::_getStringForKey(K::WEEKLYREWARD, "");
+  if (text.empty()) return;
+  const std::size_t space = text.find(' ');
+  const std::string coins = text.substr(0, space);
+  const std::string week = space == std::string::npos ? std::string() : text.substr(space + 1);
+  if (!NumberText::isPlainCount(coins) || !NumberText::isPlainCount(week)) {
+    eng::log("UserData: the pending weekly reward \"%s\" is damaged; none is pending", text.c_str());
+    return;
+  }
+  weeklyReward = NumberText::toInt(coins);
+  weeklyRewardWeek = NumberText::toInt(week);
+}
 void UserData::setmissionType(int v) { storeInt(missionType, K::MISSION_TYPE, v); }
 void UserData::setmissionStage(int v) { storeInt(missionStage, K::MISSION_STAGE, v); }
 void UserData::setisAppLogin(bool v) { storeBool(isAppLogin, K::ISAPPLOGIN, v); }

@@ -65,6 +65,10 @@ class UserData : public eng::Object {
   int getplant3DieTime() const { return plantDieTime[2]; }
   std::int32_t getinfinityScore() const { return infinityScore; }
   int getoldWeek() const { return oldWeek; }
+  // The weekly infinity reward a check stored and no one has accepted yet: its coins (0: none
+  // pending) and the week whose check stored it (-1: none). Kept out of the backup file.
+  int getweeklyReward() const { return weeklyReward; }
+  int getweeklyRewardWeek() const { return weeklyRewardWeek; }
   int getmissionType() const { return missionType; }
   int getmissionStage() const { return missionStage; }
   bool getisAppLogin() const { return isAppLogin; }
@@ -127,6 +131,9 @@ class UserData : public eng::Object {
   void setplant3DieTime(int v);
   void setinfinityScore(int v);
   void setoldWeek(int v);
+  // Stores coins as the pending weekly reward of week, both in one stored value; coins of 0 or
+  // less clear it.
+  void setweeklyReward(int coins, int week);
   void setmissionType(int v);
   void setmissionStage(int v);
   void setisAppLogin(bool v);
@@ -190,7 +197,8 @@ class UserData : public eng::Object {
 
   // ---- Backup file --------------------------------------------------------------------------
   // Writes "userbackup.dat" in the writable folder from the stored values; false when no file was
-  // written (the old one could not be removed, or the new one could not be written).
+  // written (stored values cannot be written, the old file could not be removed, or the new one
+  // could not be written).
   bool makeBackupData();
   // Applies a downloaded backup: stores every line into its key and reloads every value. A body
   // whose first three lines are not plain counts is refused: nothing is stored and false returned.
@@ -218,6 +226,7 @@ class UserData : public eng::Object {
   void storeInt(int& slot, const char* key, int v);
   void storeBool(bool& slot, const char* key, bool v);
   void readPlants();
+  void readWeeklyReward();
   std::string backupText();
   bool applyBackupLines(const std::vector<std::string>& lines);
 
@@ -242,6 +251,8 @@ class UserData : public eng::Object {
   std::array<int, kPots> plantDieTime;
   std::int32_t infinityScore;
   int oldWeek;
+  int weeklyReward;
+  int weeklyRewardWeek;
   std::array<int, kLanes> wallLevel;
   int settingOption;
   bool isSettingSound;

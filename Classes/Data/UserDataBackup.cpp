@@ -8,6 +8,7 @@
 #include "Utils/NumberText.h"
 #include "Utils/UserEncrytionUtil.h"
 #include "eng/file_utils.h"
+#include "eng/key_value_store.h"
 #include "eng/log.h"
 
 namespace K = UserDataKeys;
@@ -178,8 +179,15 @@ std::string UserData::backupText() {
 }
 
 bool UserData::makeBackupData() {
-  // Memory takes the stored values; the pending kill rewards are kept, since writing a file must
-  // not drop coins the player has earned but not yet been paid.
+  // A backup is the progress as kept: while stored values cannot be written (a full disk) none is
+  // made, and the upload is told of a failure instead of carrying older values.
+  if (!eng::KeyValueStore::instance().flush()) {
+    eng::log("UserData::makeBackupData the stored values cannot be written; no backup written");
+    return false;
+  }
+  // Memory takes the stored values (those whose write failed are read from memory, so nothing
+  // goes back); the pending kill rewards are kept, since writing a file must not drop coins the
+  // player has earned but not yet been paid.
   eng::Ptr<eng::ObjectArray> pending = killRewardList;
   init();
   killRewardList = pending;

@@ -28,6 +28,8 @@ inline constexpr const char* PLANTDIETIME[] = {"USER_DATA_PLANT1DIETIME", "USER_
                                                "USER_DATA_PLANT3DIETIME"};
 inline constexpr const char* INFINITYSCORERECORD = "USER_DATA_INFINITYSCORERECORD";
 inline constexpr const char* OLDWEEK = "USER_DATA_OLDWEEK";
+// The weekly infinity reward not yet accepted, "<coins> <week>"; never in the backup file.
+inline constexpr const char* WEEKLYREWARD = "USER_DATA_WEEKLYREWARD";
 inline constexpr const char* WALLLEVEL = "USER_DATA_WALLLEVEL";
 inline constexpr const char* SETTIGNOPTION = "USER_DATA_SETTIGNOPTION";
 inline constexpr const char* SETTINGSOUND = "USER_DATA_SETTINGSOUND";

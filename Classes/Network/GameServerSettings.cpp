@@ -24,18 +24,13 @@ std::string fromEnvironment(const char* name, const std::string& fallback) {
   return value && *value ? withoutTrailingSlash(value) : fallback;
 }
 
-bool g_resetRegistered = false;
-
 // Set addresses last for the run; a reset of the game's singletons goes back to the environment.
 // Called under g_mutex.
 void registerReset() {
-  if (g_resetRegistered) return;
-  g_resetRegistered = true;
-  eng::registerResetHook([] {
+  eng::registerResetHookOnce(&g_server, [] {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_server.reset();
     g_picture.reset();
-    g_resetRegistered = false;
   });
 }
 

@@ -13,6 +13,7 @@
 #include "eng/file_utils.h"
 #include "eng/host/host_seam.h"
 #include "eng/log.h"
+#include "eng/main_queue.h"
 #include "eng/ptr.h"
 #include "eng/reset_hooks.h"
 
@@ -23,8 +24,7 @@ using eng::HostSeam;
 constexpr const char* kVoid = "()V";
 constexpr const char* kTextArray = "([Ljava/lang/Object;)V";
 constexpr const char* kHandOverKey = "JniAndroid::callListener";
-// Id of the purchase report and of the profile picture on the game server.
-constexpr int kPurchaseReport = 21;
+// Id of the profile picture on the game server.
 constexpr int kProfilePicture = 43;
 
 std::vector<std::string> textsOf(eng::ObjectArray* texts) {
@@ -43,16 +43,10 @@ eng::Text* ownedText(const eng::HostResult& result) {
   return new eng::Text(result.text.value_or(std::string()));
 }
 
-// Work from the host's thread waits for the main thread's next queue phase. Only the director's
-// thread-safe queue is touched here; with no director (the game has ended) the answer is dropped.
-void onMainThread(std::function<void()> work) {
-  eng::Director* director = eng::Director::current();
-  if (!director) {
-    eng::log("JniAndroid: a host answer came after the game ended; dropped");
-    return;
-  }
-  director->mainQueue().post(std::move(work));
-}
+// Work from the host's thread waits for the main thread's next queue phase. The director itself is
+// never touched here (the main thread may be destroying it); after the game ended the answer is
+// dropped with a log line.
+void onMainThread(std::function<void()> work) { eng::postToMainThread(std::move(work)); }
 
 }  // namespace
 
@@ -61,10 +55,9 @@ JniAndroid* JniAndroid::m_JniAndroid = nullptr;
 JniAndroid* JniAndroid::sharedJniAndroid() {
   if (!m_JniAndroid) {
     m_JniAndroid = new JniAndroid();
-    eng::registerResetHook([] {
-      JniAndroid* bridge = m_JniAndroid;
-      m_JniAndroid = nullptr;
-      if (bridge) bridge->release();
+    // The bridge is an Object only privately, so it releases itself here.
+    eng::registerResetHookOnce(&m_JniAndroid, [] {
+      if (JniAndroid* bridge = std::exchange(m_JniAndroid, nullptr)) bridge->release();
     });
     installEntryPoints();
   }
@@ -112,13 +105,16 @@ void JniAndroid::scheduleHandOver() {
 }
 
 void JniAndroid::callListener(float /*dt*/) {
-  if (!hasListener()) return;
-  Selector selector = std::move(selector_);
-  target_ = nullptr;
-  selector_ = nullptr;
-  // The listener may start a new request that replaces the result while it still reads it.
-  eng::Ptr<eng::Object> result(result_);
-  selector(result.get());
+  if (hasListener()) {
+    Selector selector = std::move(selector_);
+    target_ = nullptr;
+    selector_ = nullptr;
+    // The listener may start a new request that replaces the result while it still reads it.
+    eng::Ptr<eng::Object> result(result_);
+    selector(result.get());
+  }
+  // A bought key's second report that no key popup took (it went away before the hand-over).
+  sendKeyReport(nullptr);
 }
 
 // ---- Host operations with callers ----------------------------------------------------------
@@ -126,11 +122,6 @@ void JniAndroid::callListener(float /*dt*/) {
 void JniAndroid::onFacebookLogin(eng::Object* target, Selector selector) {
   setListener(target, std::move(selector));
   HostSeam::callOnActivity(kActivityClass, "onFacebookLogin", kVoid);
-}
-
-void JniAndroid::requestBuyItem(eng::Object* target, Selector selector, const char* productId) {
-  setListener(target, std::move(selector));
-  HostSeam::callOnActivity(kActivityClass, "Buy", "(Ljava/lang/String;)V", {std::string(productId ? productId : "")});
 }
 
 void JniAndroid::requestBackupData() {
@@ -229,32 +220,17 @@ void JniAndroid::sendPushMessage(const char* a, const char* b) {
 
 // ---- Answers -------------------------------------------------------------------------------
 
-void JniAndroid::reciveBuyItem(eng::Text* productId, eng::Text* orderId) {
-  const std::string product = productId ? productId->str() : std::string();
-  const std::string order = orderId ? orderId->str() : std::string();
-  if (product != kUnreportedProduct) {
-    ManagerGameServer* server = ManagerGameServer::sharedManager();
-    server->setClientDataWithID("facebook_id", UserData::getInstance()->getUserID()->c_str());
-    server->setClientDataWithID("billing_type", product.c_str());
-    server->setClientDataWithID("order_id", order.c_str());
-    server->requestSeverWithID(kPurchaseReport, nullptr);
-  }
-  if (!hasListener()) {
-    eng::log("JniAndroid: purchase %s (order %s) with no listener waiting; nothing handed over", product.c_str(),
-             order.c_str());
+void JniAndroid::setUserId(const std::string& userId) {
+  if (userId.empty()) {
+    eng::log("JniAndroid: the host's log-in came with no user id; the player stays logged out");
     return;
   }
-  eng::ObjectArray* pair = eng::ObjectArray::create();
-  pair->add(eng::Text::create(product));
-  pair->add(eng::Text::create(order));
-  setResult(pair);
-  scheduleHandOver();
-}
-
-void JniAndroid::setUserId(const std::string& userId) {
   UserData* user = UserData::getInstance();
   user->setUserID(eng::Text::createWithFormat("%s", userId.c_str()));
   user->setisAppLogin(true);
+  // A host that answers the log-in again with the same id starts no second download.
+  if (userId == pictureUserId_) return;
+  pictureUserId_ = userId;
   reciveFacebookMypicture();
 }
 
@@ -353,6 +329,10 @@ void JniAndroid::deleteCallback() {
 
 void JniAndroid::deleteCallback(eng::Object* target) {
   if (target_ && target_ == target) deleteCallback();
+}
+
+void JniAndroid::withdraw(eng::Object* target) {
+  if (m_JniAndroid) m_JniAndroid->deleteCallback(target);
 }
 
 void JniAndroid::responseCallback(bool yes) {

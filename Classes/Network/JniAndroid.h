@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "eng/object.h"
 #include "eng/object_array.h"
 #include "eng/text.h"
+
+class ManagerGameServerDelegate;
 
 class JniAndroid : private eng::Object {
  public:
@@ -24,6 +27,8 @@ class JniAndroid : private eng::Object {
   static constexpr const char* kBackupFileName = "userbackup.dat";
   // The product whose purchase is not reported to the game server.
   static constexpr const char* kUnreportedProduct = "fullkey0";
+  // Context of a purchase request that needs none.
+  static constexpr int kNoContext = -1;
 
   // The bridge; made on the first call (which also installs the entry points' work).
   static JniAndroid* sharedJniAndroid();
@@ -40,11 +45,13 @@ class JniAndroid : private eng::Object {
   // ---- Host operations with callers --------------------------------------------------------
   // Stores the listener (none clears it), then asks the host for the social log-in.
   void onFacebookLogin(eng::Object* target, Selector selector);
-  // Stores the listener, then asks the host's store to sell productId.
-  void requestBuyItem(eng::Object* target, Selector selector, const char* productId);
+  // Stores the listener and remembers the request (its product and the context its credit needs:
+  // the key gate 0-7 of "fullkey", the pot 0-2 of a pot upgrade), then asks the host's store to
+  // sell productId.
+  void requestBuyItem(eng::Object* target, Selector selector, const char* productId, int context = kNoContext);
   template <class T>
-  void requestBuyItem(T* target, void (T::*op)(eng::Object*), const char* productId) {
-    requestBuyItem(target, bind(target, op), productId);
+  void requestBuyItem(T* target, void (T::*op)(eng::Object*), const char* productId, int context = kNoContext) {
+    requestBuyItem(target, bind(target, op), productId, context);
   }
   // Writes the backup file and hands it to the host for upload; a failed write is told to the map
   // as a failed backup and nothing is uploaded.
@@ -81,10 +88,24 @@ class JniAndroid : private eng::Object {
   void sendPushMessage(const char* a, const char* b);
 
   // ---- Answers -----------------------------------------------------------------------------
-  // A purchase went through: the purchase report (unless "fullkey0"), then [productId, orderId]
-  // handed to the pending listener one frame interval later.
+  // A purchase went through: the purchase report (unless "fullkey0"), the credit of the product
+  // (creditPurchase, with the context its request remembered), then [productId, orderId] handed to
+  // the pending listener one frame interval later. A bought key owes the server a second report,
+  // which the key popup sends on the hand-over (sendKeyReport) and the bridge sends in its place
+  // when no listener takes it.
   void reciveBuyItem(eng::Text* productId, eng::Text* orderId);
-  // The log-in answered: user id (memory), logged-in flag (stored), profile picture request.
+  // The one place a store purchase reaches the player's values: "heart_buy_0" to "heart_buy_3"
+  // 5, 11, 30 and 70 hearts; "fullkey" the key of gate context (0-7); "shopitem1" to "shopitem5"
+  // 5,000, 25,500, 52,000, 160,000 and 275,000 coins; "item5" three food items; "plant0_up5" to
+  // "plant2_up6" pot context (0-2; without one, the pot the id names) one level up, to at most 6.
+  // Any other id credits nothing. Returns whether anything was credited.
+  static bool creditPurchase(const std::string& productId, int context);
+  // Sends every second key report owed by the answers handed over now, with listener told of each
+  // (request 21 with "facebook_id", "billing_type", "order_id" and "keystage_no"); false when none
+  // was owed.
+  bool sendKeyReport(ManagerGameServerDelegate* listener);
+  // The log-in answered: user id (memory), logged-in flag (stored), profile picture request. An
+  // empty id (the host's null) logs nobody in; the picture of an id is asked for once a run.
   void setUserId(const std::string& userId);
   // The backup upload ended; "0" is success. Told to the map scene, when one is up.
   void reciveBackupSuccess(const std::string& result);
@@ -110,6 +131,8 @@ class JniAndroid : private eng::Object {
   void deleteCallback();
   // Clears the pending listener when it is target's (a listener that is going away).
   void deleteCallback(eng::Object* target);
+  // The same for a listener being destroyed: nothing when no bridge has been made.
+  static void withdraw(eng::Object* target);
   // Ends the game when yes.
   void responseCallback(bool yes);
   // Appends folder to the resource search paths.
@@ -132,7 +155,22 @@ class JniAndroid : private eng::Object {
   JniAndroid();
   ~JniAndroid() override;
 
+  // A purchase request waiting for its answer.
+  struct PurchaseRequest {
+    std::string productId;
+    int context;
+  };
+  // The second report of a bought key, until it is sent.
+  struct KeyReport {
+    std::string productId;
+    std::string orderId;
+    int gate;
+  };
+
   void setListener(eng::Object* target, Selector selector);
+  // The context remembered for productId by its latest request still unanswered (which is then
+  // forgotten); kNoContext when none is remembered.
+  int takeRequestContext(const std::string& productId);
   // Takes one reference to result and gives up the one to the result it replaces.
   void setResult(eng::Object* result);
   void scheduleHandOver();
@@ -140,6 +178,10 @@ class JniAndroid : private eng::Object {
   eng::Object* target_;
   Selector selector_;
   eng::Object* result_;
+  std::vector<PurchaseRequest> requests_;
+  std::vector<KeyReport> keyReports_;
+  // The user id whose profile picture was asked for in this run.
+  std::string pictureUserId_;
 
   static JniAndroid* m_JniAndroid;
 };

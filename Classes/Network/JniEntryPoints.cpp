@@ -1,10 +1,7 @@
 #include "Network/JniEntryPoints.h"
 
-#include <jni.h>
-
 #include <mutex>
 
-#include "eng/host/jni/jni_text.h"
 #include "eng/log.h"
 #include "eng/reset_hooks.h"
 
@@ -15,17 +12,12 @@ std::mutex g_mutex;
 JniEntryPoints::BuyItemHandler g_buyItem;
 JniEntryPoints::UserIdHandler g_userId;
 JniEntryPoints::BackupHandler g_backup;
-bool g_hookRegistered = false;
-
 void ensureResetHook() {
-  if (g_hookRegistered) return;
-  g_hookRegistered = true;
-  eng::registerResetHook([] {
+  eng::registerResetHookOnce(&g_mutex, [] {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_buyItem = nullptr;
     g_userId = nullptr;
     g_backup = nullptr;
-    g_hookRegistered = false;
   });
 }
 
@@ -79,8 +71,14 @@ void JniEntryPoints::setReciveBackupSuccessHandler(BackupHandler handler) {
   ensureResetHook();
 }
 
-// The functions the JVM binds to the host activity's native methods. The calling object or
-// class is not used.
+// The functions the JVM binds to the host activity's native methods (in builds with a JDK's
+// headers; the desktop game answers through the native host backend). The calling object or class
+// is not used.
+#ifdef TW_HAS_JNI
+#include <jni.h>
+
+#include "eng/host/jni/jni_text.h"
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBuyItem(JNIEnv* env, jobject /*caller*/,
@@ -99,3 +97,4 @@ JNIEXPORT void JNICALL Java_com_velmora_tumbleward_AppActivity_reciveBackupSucce
 }
 
 }  // extern "C"
+#endif

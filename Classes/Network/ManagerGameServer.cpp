@@ -37,11 +37,7 @@ int idOfTag(const std::string& tag) {
 ManagerGameServer* ManagerGameServer::sharedManager() {
   if (!s_sharedManager) {
     s_sharedManager = new ManagerGameServer();
-    eng::registerResetHook([] {
-      ManagerGameServer* server = s_sharedManager;
-      s_sharedManager = nullptr;
-      if (server) server->release();
-    });
+    eng::releaseAtReset(s_sharedManager);
     s_sharedManager->init();
   }
   return s_sharedManager;
@@ -85,9 +81,10 @@ void ManagerGameServer::requestClientWithID(int id, ManagerGameServerDelegate* l
   eng::log("requestClientWithID");
   // An id already waiting keeps its first listener.
   if (listener) pending_.emplace(id, listener);
-  if (id >= 1 && id <= kLastId) runBuilder(id);
+  const Request* request = requestOf(id);
+  if (request && request->build) (this->*request->build)();
   // The backup download's listener waits for the reply (or was told of a refusal already).
-  if (id == kIdRestore) return;
+  if (request && request->tell == Request::kAtReply) return;
   listenerStep(id, true);
 }
 
@@ -114,61 +111,16 @@ eng::HttpRequest* ManagerGameServer::makeHttpRequest(int id) {
   request->setHeaders({"Content-Type: application/x-www-form-urlencoded", "charset=utf-8"});
   request->setUrl(getApiUrl(id));
   request->setMethod(eng::HttpMethod::Post);
-  // The replies of 15, 27 and 41 are never read.
-  if (id != 15 && id != 27 && id != 41) request->setCallback(this, &ManagerGameServer::reciveHttp);
+  const Request* row = requestOf(id);
+  if (row && row->reply == Request::kJson) request->setCallback(this, &ManagerGameServer::reciveHttp);
   request->setTag(std::to_string(id));
   return request;
 }
 
 const std::string& ManagerGameServer::getApiUrl(int id) {
-  static const char* const kCommands[kLastId + 1] = {
-      nullptr,
-      "checkAuth",
-      "checkApp",
-      "requestGamedata",
-      "updateFriends",
-      "requestEventdata",
-      "requestStageRank",
-      "requestChallengeRank",
-      "requestHeart",
-      "requestMessageList",
-      "acceptMessage",
-      "requestInviteFriend",
-      "requestHeartFriend",
-      "requestKeyFriend",
-      "requestKeyState",
-      "updatePush",
-      "updateGameResult",
-      "requestGameStart",
-      "requestUseItem",
-      "updateUpgradeFence",
-      "requestBuyItem",
-      "requestBilling",
-      "updateUpgradePlant",
-      "requestBuySeed",
-      "requestHarvestPlant",
-      "requestChallengeStart",
-      "updateChallengeResult",
-      "sendMessage",
-      "requestInviteReward",
-      "requestPlantState",
-      "updatePlantClean",
-      "requestItemCoinState",
-      "requestFenceState",
-      "requestStageState",
-      "sendMessage",
-      "sendMessage",
-      "sendMessage",
-      nullptr,
-      nullptr,
-      "updateTutorial",
-      "requestSignOut",
-      "updateLevelUp",
-      "requestRestoreData",
-      nullptr,
-  };
   addressText_ = GameServerSettings::serverAddress() + kApiPath;
-  if (id >= 1 && id <= kLastId && kCommands[id]) addressText_ += std::string("/") + kCommands[id];
+  const Request* request = requestOf(id);
+  if (request && request->command) addressText_ += std::string("/") + request->command;
   return addressText_;
 }
 
@@ -182,16 +134,14 @@ void ManagerGameServer::send(eng::HttpRequest* request) { eng::HttpClient::insta
 void ManagerGameServer::reciveHttp(eng::HttpClient* client, eng::HttpResponse* response) {
   if (!response || !response->request()) return;
   const int id = idOfTag(response->request()->tag());
+  const Request* request = requestOf(id);
   const std::string& bytes = response->body();
-  if (!response->succeeded()) {
-    if (id == kIdRestore)
-      reciveRestoreData(bytes, false);
-    else
-      requestRetry(id, response->request());
+  if (request && request->reply == Request::kBackup) {
+    reciveRestoreData(bytes, response->succeeded());
     return;
   }
-  if (id == kIdRestore) {
-    reciveRestoreData(bytes, true);
+  if (!response->succeeded()) {
+    requestRetry(id, response->request());
     return;
   }
 
@@ -213,9 +163,9 @@ void ManagerGameServer::reciveHttp(eng::HttpClient* client, eng::HttpResponse* r
   lastReply_ = reply;
   // "status" and "message" do not change what follows.
   const Json::Value data = lastReply_.get("data", Json::Value(0));
-  if (id >= 1 && id <= 41) runHandler(id, data);
+  if (request && request->handle) (this->*request->handle)(data);
   // The sign-out reply ends after its handler.
-  if (id != 40) listenerStep(id, true);
+  if (!request || request->tell != Request::kAtOnceOnly) listenerStep(id, true);
 }
 
 void ManagerGameServer::requestRetry(int id, eng::HttpRequest* failed) {
@@ -237,17 +187,23 @@ void ManagerGameServer::requestDummyWithID(int id, eng::HttpRequest* failed) {
     again->setCallback(failed->callback());
     send(again);
   };
-  if ((id >= 1 && id <= 33) || (id >= 39 && id <= 42)) {
-    resend();
-  } else if (id >= 34 && id <= 36) {
-    resend();
-    listenerStep(id, true);
-  } else if (id == 37 || id == 38) {
-    const Json::Value& dummy = DataGameSetup::sharedDataGameSetup()->dummyNetworkData;
-    const char* member = id == 37 ? "NET_ID_UPDATE_TUTORIAL_ITEM" : "NET_ID_UPDATE_TUTORIAL_PLANT";
-    runHandler(id, dummy.isObject() ? dummy.get(member, Json::Value(0)) : Json::Value(0));
-    listenerStep(id, true);
-  } else {
-    listenerStep(id, true);
+  const Request* request = requestOf(id);
+  switch (request ? request->retry : Request::kTellOnly) {
+    case Request::kResend:
+      resend();
+      break;
+    case Request::kResendTell:
+      resend();
+      listenerStep(id, true);
+      break;
+    case Request::kStandIn: {
+      const Json::Value& dummy = DataGameSetup::sharedDataGameSetup()->dummyNetworkData;
+      (this->*request->handle)(dummy.isObject() ? dummy.get(request->standIn, Json::Value(0)) : Json::Value(0));
+      listenerStep(id, true);
+      break;
+    }
+    case Request::kTellOnly:
+      listenerStep(id, true);
+      break;
   }
 }

@@ -1,6 +1,6 @@
 // The game's client of the game server: request fields kept by key, requests 1 to 43 built from
-// them and sent through the engine's HTTP client, replies handed to the handler of their id.
-// Main thread only.
+// them and sent through the engine's HTTP client, replies handed to the handler of their id. What
+// each id does is one row of the catalogue (ManagerGameServerRequests.cpp). Main thread only.
 #pragma once
 
 #include <json/value.h>
@@ -175,6 +175,45 @@ class ManagerGameServer : public eng::Node {
   void reciveDownMyPic(eng::HttpClient* client, eng::HttpResponse* response);
 
  private:
+  // The catalogue's row of one request id: where it goes, who builds it, who reads its reply, when
+  // its listener is told and what a failed transfer does.
+  struct Request {
+    // The reply call-back the request carries.
+    enum Reply {
+      kNotRead,  // none: the reply is never read
+      kJson,     // reciveHttp: parsed, its "data" handed to `handle`
+      kBackup,   // reciveHttp: the bytes handed to reciveRestoreData
+      kPicture,  // reciveDownMyPic
+    };
+    // When the listener registered under the id is told.
+    enum Tell {
+      kAtOnce,      // before requestSeverWithID returns, and again at a read reply (if one waits)
+      kAtOnceOnly,  // before requestSeverWithID returns; the reply skips the listener step
+      kAtReply,     // once, when the reply has come (the backup download)
+    };
+    // What a failed transfer does, while the run's resends last.
+    enum Retry {
+      kResend,      // the failed request goes out again
+      kResendTell,  // as kResend, then the listener step
+      kStandIn,     // nothing is sent: `standIn` of the dummy network table goes to `handle`, then the listener step
+      kTellOnly,    // only the listener step
+    };
+    int id;
+    // Last segment of the API address; null: the API base alone.
+    const char* command;
+    // Builds and sends the request (null: none).
+    void (ManagerGameServer::*build)();
+    // Takes the "data" of a read reply (null: none).
+    void (ManagerGameServer::*handle)(const Json::Value& data);
+    Reply reply;
+    Tell tell;
+    Retry retry;
+    // kStandIn: the member of DataGameSetup's dummy network table handed to `handle`.
+    const char* standIn = nullptr;
+  };
+  // The row of id, or null for an id outside 1 to 43.
+  static const Request* requestOf(int id);
+
   // One member of a command's JSON body.
   struct Member {
     enum Kind { Quoted, Raw, Constant };
@@ -188,10 +227,6 @@ class ManagerGameServer : public eng::Node {
   void postCommand(int id, std::initializer_list<Member> members);
   // Hands request to the HTTP client.
   void send(eng::HttpRequest* request);
-  // Runs the builder of id (1 to 43); false for ids without one.
-  bool runBuilder(int id);
-  // Hands data to the reply handler of id (1 to 41).
-  void runHandler(int id, const Json::Value& data);
   // Tells the listener registered under id, if any, (id, ok) and forgets it.
   void listenerStep(int id, bool ok);
   // The text kept under key, "" when never set.

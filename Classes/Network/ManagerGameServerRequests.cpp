@@ -1,7 +1,9 @@
-// The request catalogue: one builder per command and the three plain GET requests.
+// The request catalogue: one row per request id, one builder per command and the three plain GET
+// requests.
 #include <json/reader.h>
 
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -91,134 +93,71 @@ void ManagerGameServer::postCommand(int id, std::initializer_list<Member> member
   send(request);
 }
 
-bool ManagerGameServer::runBuilder(int id) {
-  switch (id) {
-    case 1:
-      checkAuth();
-      return true;
-    case 2:
-      checkApp();
-      return true;
-    case 3:
-      requestGamedata();
-      return true;
-    case 4:
-      updateFriends();
-      return true;
-    case 5:
-      requestEventdata();
-      return true;
-    case 6:
-      requestStageRank();
-      return true;
-    case 7:
-      requestChallengeRank();
-      return true;
-    case 8:
-      requestHeart();
-      return true;
-    case 9:
-      requestMessageList();
-      return true;
-    case 10:
-      acceptMessage();
-      return true;
-    case 11:
-      requestInviteFriend();
-      return true;
-    case 12:
-      requestHeartFriend();
-      return true;
-    case 13:
-      requestKeyFriend();
-      return true;
-    case 14:
-      requestKeyState();
-      return true;
-    case 15:
-      updatePush();
-      return true;
-    case 16:
-      updateGameResult();
-      return true;
-    case 17:
-      requestGameStart();
-      return true;
-    case 18:
-      requestUseItem();
-      return true;
-    case 19:
-      updateUpgradeFence();
-      return true;
-    case 20:
-      requestBuyItem();
-      return true;
-    case 21:
-      requestBilling();
-      return true;
-    case 22:
-      updateUpgradePlant();
-      return true;
-    case 23:
-      requestBuySeed();
-      return true;
-    case 24:
-      requestHarvestPlant();
-      return true;
-    case 25:
-      requestChallengeStart();
-      return true;
-    case 26:
-      updateChallengeResult();
-      return true;
-    case 27:
-    case 34:
-    case 35:
-    case 36:
-      sendMessage();
-      return true;
-    case 28:
-      requestInviteReward();
-      return true;
-    case 29:
-      requestPlantState();
-      return true;
-    case 30:
-      updatePlantClean();
-      return true;
-    case 31:
-      requestItemCoinState();
-      return true;
-    case 32:
-      requestFenceState();
-      return true;
-    case 33:
-      requestStageState();
-      return true;
-    case 37:
-      updateTutorialItem();
-      return true;
-    case 38:
-      updateTutorialPlant();
-      return true;
-    case 39:
-      updateTutorial();
-      return true;
-    case 40:
-      requestSignOut();
-      return true;
-    case 41:
-      updateLevelUp();
-      return true;
-    case 42:
-      requestRestoreData();
-      return true;
-    case 43:
-      requestDownMypic();
-      return true;
-    default:
-      return false;
-  }
+// The catalogue: one row per request id, in id order. The rows of 21, 42 and 43 name the plain GET
+// requests; their command names stand in the address table, but no request goes to them.
+const ManagerGameServer::Request* ManagerGameServer::requestOf(int id) {
+  using M = ManagerGameServer;
+  using enum Request::Reply;
+  using enum Request::Tell;
+  using enum Request::Retry;
+  // clang-format off
+  static constexpr Request kCatalogue[] = {
+      // id  command                  builder                    reply handler              reply     listener     failure
+      {1,  "checkAuth",             &M::checkAuth,             &M::reciveAuth,            kJson,    kAtOnce,     kResend},
+      {2,  "checkApp",              &M::checkApp,              &M::reciveApp,             kJson,    kAtOnce,     kResend},
+      {3,  "requestGamedata",       &M::requestGamedata,       &M::reciveGamedata,        kJson,    kAtOnce,     kResend},
+      {4,  "updateFriends",         &M::updateFriends,         &M::reciveFriends,         kJson,    kAtOnce,     kResend},
+      {5,  "requestEventdata",      &M::requestEventdata,      &M::reciveEventdata,       kJson,    kAtOnce,     kResend},
+      {6,  "requestStageRank",      &M::requestStageRank,      &M::reciveStageRank,       kJson,    kAtOnce,     kResend},
+      {7,  "requestChallengeRank",  &M::requestChallengeRank,  &M::reciveChallengeRank,   kJson,    kAtOnce,     kResend},
+      {8,  "requestHeart",          &M::requestHeart,          &M::reciveHeart,           kJson,    kAtOnce,     kResend},
+      {9,  "requestMessageList",    &M::requestMessageList,    &M::reciveMessageList,     kJson,    kAtOnce,     kResend},
+      {10, "acceptMessage",         &M::acceptMessage,         &M::reciveMessage,         kJson,    kAtOnce,     kResend},
+      {11, "requestInviteFriend",   &M::requestInviteFriend,   &M::reciveInviteFriend,    kJson,    kAtOnce,     kResend},
+      {12, "requestHeartFriend",    &M::requestHeartFriend,    &M::reciveHeartFriend,     kJson,    kAtOnce,     kResend},
+      {13, "requestKeyFriend",      &M::requestKeyFriend,      &M::reciveKeyFriend,       kJson,    kAtOnce,     kResend},
+      {14, "requestKeyState",       &M::requestKeyState,       &M::reciveKeyState,        kJson,    kAtOnce,     kResend},
+      {15, "updatePush",            &M::updatePush,            &M::recivePush,            kNotRead, kAtOnce,     kResend},
+      {16, "updateGameResult",      &M::updateGameResult,      &M::reciveGameResult,      kJson,    kAtOnce,     kResend},
+      {17, "requestGameStart",      &M::requestGameStart,      &M::reciveGameStart,       kJson,    kAtOnce,     kResend},
+      {18, "requestUseItem",        &M::requestUseItem,        &M::reciveUseItem,         kJson,    kAtOnce,     kResend},
+      {19, "updateUpgradeFence",    &M::updateUpgradeFence,    &M::reciveUpgradeFence,    kJson,    kAtOnce,     kResend},
+      {20, "requestBuyItem",        &M::requestBuyItem,        &M::reciveBuyItem,         kJson,    kAtOnce,     kResend},
+      {21, "requestBilling",        &M::requestBilling,        &M::reciveBilling,         kNotRead, kAtOnce,     kResend},
+      {22, "updateUpgradePlant",    &M::updateUpgradePlant,    &M::reciveUpgradePlant,    kNotRead, kAtOnce,     kResend},
+      {23, "requestBuySeed",        &M::requestBuySeed,        &M::reciveBuySeed,         kJson,    kAtOnce,     kResend},
+      {24, "requestHarvestPlant",   &M::requestHarvestPlant,   &M::reciveHarvestPlant,    kJson,    kAtOnce,     kResend},
+      {25, "requestChallengeStart", &M::requestChallengeStart, &M::reciveChallengeStart,  kJson,    kAtOnce,     kResend},
+      {26, "updateChallengeResult", &M::updateChallengeResult, &M::reciveChallengeResult, kJson,    kAtOnce,     kResend},
+      {27, "sendMessage",           &M::sendMessage,           &M::reciveSendMessage,     kNotRead, kAtOnce,     kResend},
+      {28, "requestInviteReward",   &M::requestInviteReward,   &M::reciveInviteReward,    kJson,    kAtOnce,     kResend},
+      {29, "requestPlantState",     &M::requestPlantState,     &M::recivePlantState,      kJson,    kAtOnce,     kResend},
+      {30, "updatePlantClean",      &M::updatePlantClean,      &M::recivePlantClean,      kJson,    kAtOnce,     kResend},
+      {31, "requestItemCoinState",  &M::requestItemCoinState,  &M::reciveItemCoinState,   kJson,    kAtOnce,     kResend},
+      {32, "requestFenceState",     &M::requestFenceState,     &M::reciveFenceState,      kJson,    kAtOnce,     kResend},
+      {33, "requestStageState",     &M::requestStageState,     &M::reciveStageState,      kJson,    kAtOnce,     kResend},
+      {34, "sendMessage",           &M::sendMessage,           &M::reciveSendMessage,     kNotRead, kAtOnce,     kResendTell},
+      {35, "sendMessage",           &M::sendMessage,           &M::reciveSendMessage,     kNotRead, kAtOnce,     kResendTell},
+      {36, "sendMessage",           &M::sendMessage,           &M::reciveSendMessage,     kNotRead, kAtOnce,     kResendTell},
+      {37, nullptr,                 &M::updateTutorialItem,    &M::reciveTutorialItem,    kJson,    kAtOnce,     kStandIn,
+           "NET_ID_UPDATE_TUTORIAL_ITEM"},
+      {38, nullptr,                 &M::updateTutorialPlant,   &M::reciveTutorialPlant,   kJson,    kAtOnce,     kStandIn,
+           "NET_ID_UPDATE_TUTORIAL_PLANT"},
+      {39, "updateTutorial",        &M::updateTutorial,        &M::reciveTutorial,        kJson,    kAtOnce,     kResend},
+      {40, "requestSignOut",        &M::requestSignOut,        &M::reciveSignOut,         kJson,    kAtOnceOnly, kResend},
+      {41, "updateLevelUp",         &M::updateLevelUp,         &M::reciveLevelUp,         kNotRead, kAtOnce,     kResend},
+      {42, "requestRestoreData",    &M::requestRestoreData,    nullptr,                   kBackup,  kAtReply,    kResend},
+      {43, nullptr,                 &M::requestDownMypic,      nullptr,                   kPicture, kAtOnce,     kTellOnly},
+  };
+  // clang-format on
+  static_assert(
+      [] {
+        for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
+          if (kCatalogue[i].id != static_cast<int>(i) + 1) return false;
+        return std::size(kCatalogue) == kLastId;
+      }(),
+      "one row per request id, in id order");
+  return id >= 1 && id <= kLastId ? &kCatalogue[id - 1] : nullptr;
 }
 
 using M = ManagerGameServer;

@@ -15,11 +15,7 @@ constexpr float kTimerInterval = 0.1f;
 ManagerHeart* ManagerHeart::sharedManagerHeart() {
   if (!s_sharedManagerHeart) {
     s_sharedManagerHeart = new ManagerHeart();
-    eng::registerResetHook([] {
-      ManagerHeart* heart = s_sharedManagerHeart;
-      s_sharedManagerHeart = nullptr;
-      if (heart) heart->release();
-    });
+    eng::releaseAtReset(s_sharedManagerHeart);
     s_sharedManagerHeart->init();
   }
   return s_sharedManagerHeart;

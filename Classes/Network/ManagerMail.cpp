@@ -9,11 +9,7 @@ ManagerMail* s_sharedManagerMail = nullptr;
 ManagerMail* ManagerMail::sharedManager() {
   if (!s_sharedManagerMail) {
     s_sharedManagerMail = new ManagerMail();
-    eng::registerResetHook([] {
-      ManagerMail* mail = s_sharedManagerMail;
-      s_sharedManagerMail = nullptr;
-      if (mail) mail->release();
-    });
+    eng::releaseAtReset(s_sharedManagerMail);
     s_sharedManagerMail->init();
   }
   return s_sharedManagerMail;

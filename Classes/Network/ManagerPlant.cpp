@@ -35,11 +35,7 @@ int rewardFor(const int (&bounds)[10], int r) {
 ManagerPlant* ManagerPlant::sharedManagerPlant() {
   if (!s_sharedManagerPlant) {
     s_sharedManagerPlant = new ManagerPlant();
-    eng::registerResetHook([] {
-      ManagerPlant* plant = s_sharedManagerPlant;
-      s_sharedManagerPlant = nullptr;
-      if (plant) plant->release();
-    });
+    eng::releaseAtReset(s_sharedManagerPlant);
     s_sharedManagerPlant->init();
   }
   return s_sharedManagerPlant;

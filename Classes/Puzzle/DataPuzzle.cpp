@@ -17,9 +17,7 @@ DataPuzzle* DataPuzzle::sharedData() {
   if (!m_spDataPuzzle) {
     DataPuzzle* made = new DataPuzzle();
     m_spDataPuzzle = made;
-    eng::registerResetHook([] {
-      if (m_spDataPuzzle) m_spDataPuzzle->release();
-    });
+    eng::releaseAtReset(m_spDataPuzzle);
   }
   return m_spDataPuzzle;
 }

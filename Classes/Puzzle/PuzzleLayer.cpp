@@ -11,8 +11,11 @@
 #include "eng/actions/delay_time.h"
 #include "eng/actions/sequence.h"
 #include "eng/audio.h"
+#include "eng/clipping_node.h"
 #include "eng/director.h"
+#include "eng/draw_node.h"
 #include "eng/event_dispatcher.h"
+#include "eng/log.h"
 #include "eng/ptr.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame_cache.h"
@@ -49,8 +52,11 @@ eng::Rect packGroup(const DataPuzzlePiece* d) {
 
 PuzzleLayer* PuzzleLayer::create() { return eng::createObject<PuzzleLayer>(); }
 
-PuzzleLayer::PuzzleLayer()
-    : delegate(nullptr),
+PuzzleLayer::PuzzleLayer() : PuzzleLayer(PuzzleLayerSettings{}) {}
+
+PuzzleLayer::PuzzleLayer(const PuzzleLayerSettings& settings)
+    : settings(settings),
+      delegate(nullptr),
       shown(true),
       chainRunning(false),
       attackRect(),
@@ -78,12 +84,14 @@ bool PuzzleLayer::init() {
 
   const int stage = DataGameSetup::sharedDataGameSetup()->getSTAGE_NUMBER();
   const int sheet = (stage - 1) / kStagesPerSheet + 1;
-  char base[64];
-  std::snprintf(base, sizeof base, "Game/play_stage_0%d", sheet);
-  char plist[80], texture[80];
-  std::snprintf(plist, sizeof plist, "%s.plist", base);
-  std::snprintf(texture, sizeof texture, "%s.png", base);
-  eng::SpriteFrameCache::instance().addSpriteFramesWithFile(plist, texture);
+  if (!settings.backgroundFrame) {
+    char base[64];
+    std::snprintf(base, sizeof base, "Game/play_stage_0%d", sheet);
+    char plist[80], texture[80];
+    std::snprintf(plist, sizeof plist, "%s.plist", base);
+    std::snprintf(texture, sizeof texture, "%s.png", base);
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile(plist, texture);
+  }
 
   if (!createObjs(sheet)) return false;
   setObjs();
@@ -106,6 +114,14 @@ void PuzzleLayer::update(float) {}
 
 // ---- Building --------------------------------------------------------------------------------
 
+int PuzzleLayer::dealKind(int, int) { return drawKind(kDealThreshold); }
+
+int PuzzleLayer::refillKind(int, int) {
+  int threshold = kRefillBaseThreshold - DataGameSetup::sharedDataGameSetup()->getCURRENT_COMBO();
+  if (threshold < kRefillMinThreshold) threshold = kRefillMinThreshold;
+  return drawKind(threshold);
+}
+
 int PuzzleLayer::drawKind(int threshold) {
   // r1 decides black; only otherwise is r2 drawn for the kind.
   if (lrand48() % 10 >= threshold) return kPieceBlack;
@@ -127,11 +143,11 @@ PuzzlePiece* PuzzleLayer::makePiece(int kind) {
 bool PuzzleLayer::createObjs(int sheet) {
   char frame[64];
   std::snprintf(frame, sizeof frame, "game_stage_bg_%03d_003.png", sheet);
-  bgSprite = eng::Sprite::createWithSpriteFrameName(frame);
+  bgSprite = eng::Sprite::createWithSpriteFrameName(settings.backgroundFrame ? settings.backgroundFrame : frame);
   for (int c = 0; c < kPuzzleCols; ++c)
     for (int r = 0; r < kPuzzleRows; ++r) {
       // Two draws per piece, column by column; the deal's threshold never gives black.
-      pieces[r][c] = makePiece(drawKind(kDealThreshold));
+      pieces[r][c] = makePiece(dealKind(c, r));
       if (!pieces[r][c]) return false;
     }
   for (auto& line : reserve)
@@ -151,7 +167,12 @@ void PuzzleLayer::setObjs() {
 
 void PuzzleLayer::addObjs() {
   addChild(bgSprite, 0);
-  clipNode = eng::Node::create();
+  // The stencil is the window's quadrilateral (white, with a one-point red border): the refill
+  // pieces waiting above the board show only as the sliver below y 390.
+  eng::DrawNode* stencil = eng::DrawNode::create();
+  stencil->drawPolygon({{0, 0}, {kClipWidth, 0}, {kClipWidth, kClipHeight}, {0, kClipHeight}}, eng::Color4F{1, 1, 1, 1},
+                       1, eng::Color4F{1, 0, 0, 1});
+  clipNode = eng::ClippingNode::create(stencil);
   clipNode->setContentSize(eng::Size(kClipWidth, kClipHeight));
   clipNode->setAnchorPoint(eng::Vec2(0, 0));
   clipNode->setPosition(eng::Vec2(0, 0));
@@ -175,9 +196,9 @@ void PuzzleLayer::dispatchToPieces(const std::vector<eng::Touch*>& touches, Fn f
 // ---- Display ---------------------------------------------------------------------------------
 
 void PuzzleLayer::showPuzzle(bool show) {
-  if (show) {
+  if (settings.pauseWhenHidden && show) {
     resume();
-  } else {
+  } else if (settings.pauseWhenHidden) {
     pause();
     // A paused board hears no more of the finger it followed: that gesture ends here, committing
     // nothing, so the next touch is taken.
@@ -260,8 +281,13 @@ eng::Touch* PuzzleLayer::followedTouch(const std::vector<eng::Touch*>& touches) 
   return nullptr;
 }
 
+bool PuzzleLayer::touchesAllowed() const {
+  return !settings.touchesWhilePlaying || GameScene::sharedScene()->isPlaying();
+}
+
 void PuzzleLayer::touchesBegan(const std::vector<eng::Touch*>& touches) {
-  if (!GameScene::sharedScene()->isPlaying() || touches.empty()) return;
+  if (settings.logTouchesBegan) eng::log("PuzzleLayer::touchesBegan");
+  if (!touchesAllowed() || touches.empty()) return;
   // One finger at a time: others are ignored until the followed one ends.
   if (followedTouchId >= 0) return;
   followedTouchId = touches.front()->id();
@@ -271,7 +297,7 @@ void PuzzleLayer::touchesBegan(const std::vector<eng::Touch*>& touches) {
 
 void PuzzleLayer::touchesMoved(const std::vector<eng::Touch*>& touches) {
   eng::Touch* t = followedTouch(touches);
-  if (!t || !GameScene::sharedScene()->isPlaying()) return;
+  if (!t || !touchesAllowed()) return;
   const std::vector<eng::Touch*> one{t};
   dispatchToPieces(one, [](PuzzlePiece* p, const std::vector<eng::Touch*>& l) { p->touchesMoved(l); });
 }
@@ -280,7 +306,7 @@ void PuzzleLayer::touchesEnded(const std::vector<eng::Touch*>& touches) {
   eng::Touch* t = followedTouch(touches);
   if (!t) return;
   followedTouchId = -1;
-  if (!GameScene::sharedScene()->isPlaying()) return;
+  if (!touchesAllowed()) return;
   const std::vector<eng::Touch*> one{t};
   dispatchToPieces(one, [](PuzzlePiece* p, const std::vector<eng::Touch*>& l) { p->touchesEnded(l); });
 }
@@ -582,9 +608,7 @@ void PuzzleLayer::createPuzzleReserve(eng::Rect area) {
 }
 
 void PuzzleLayer::createReservePuzzlePiece(int col, int reserveRow) {
-  int threshold = kRefillBaseThreshold - DataGameSetup::sharedDataGameSetup()->getCURRENT_COMBO();
-  if (threshold < kRefillMinThreshold) threshold = kRefillMinThreshold;
-  PuzzlePiece* piece = makePiece(drawKind(threshold));
+  PuzzlePiece* piece = makePiece(refillKind(col, reserveRow));
   if (!piece) return;
   piece->setImg();
   piece->setPoint(col, kPuzzleRows + reserveRow);

@@ -11,13 +11,28 @@
 #include "eng/geometry.h"
 
 namespace eng {
-class Node;
+class ClippingNode;
 class Sprite;
 class Touch;
 class TouchAllAtOnceListener;
 }  // namespace eng
 
 class PuzzlePiece;
+
+// What the battle's board and its tutorial twin differ in.
+struct PuzzleLayerSettings {
+  // Background frame; null: "game_stage_bg_%03d_003.png" of the stage's sheet, which the board
+  // then loads ("Game/play_stage_0%d").
+  const char* backgroundFrame = nullptr;
+  // Touches reach the pieces only while the battle scene plays; without, every touch goes to the
+  // pieces, each of which decides by its own touch switch.
+  bool touchesWhilePlaying = true;
+  // Hiding the board also pauses it (its timers, actions and followed touch); without, only the
+  // board's pieces are hidden.
+  bool pauseWhenHidden = true;
+  // Every touch began writes "PuzzleLayer::touchesBegan" to the log.
+  bool logTouchesBegan = false;
+};
 
 class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
  public:
@@ -29,6 +44,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   // A new board dealt for the stage in DataGameSetup; null when init fails.
   static PuzzleLayer* create();
   PuzzleLayer();
+  explicit PuzzleLayer(const PuzzleLayerSettings& settings);
   ~PuzzleLayer() override;
   bool init() override;
   void update(float dt) override;
@@ -37,7 +53,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   // Hides (pausing the layer's timers and actions) or shows the board.
   void showPuzzle(bool show);
   // Gives every board piece one kind and searches the board again.
-  void setChangeKindAll(int kind);
+  virtual void setChangeKindAll(int kind);
   // Touch routing: handed to every board piece while the battle is playing.
   void touchesBegan(const std::vector<eng::Touch*>& touches);
   void touchesMoved(const std::vector<eng::Touch*>& touches);
@@ -49,7 +65,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   void setPuzzlePieceDirection(int col, int row);
   void setPuzzlePieceDirectionAll();
   // Every board piece takes touches unless a chain runs.
-  void setPuzzlePieceTouch();
+  virtual void setPuzzlePieceTouch();
 
   // ---- Matching, firing and chains ------------------------------------------------------
   // Searches every cell, rows from the bottom, then sets the directions.
@@ -63,7 +79,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   // Marks the group of (col, row) attacking; first starts the chain with it.
   void setAttacking(int col, int row, bool first);
   // Fires the group of (col, row): reported, taken off, refilled.
-  void setAttack(int col, int row);
+  virtual void setAttack(int col, int row);
   void createMissile(int col, int row);
   void deletePuzzlePiece(int col, int row);
   // One step of the chain (0.8 s after a refill landed).
@@ -74,7 +90,7 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   // ---- Gravity, refill and reserve ------------------------------------------------------
   void checkPuzzleLink(eng::Rect area);
   void setCutPuzzleLink(int col, int row);
-  void createPuzzleReserve(eng::Rect area);
+  virtual void createPuzzleReserve(eng::Rect area);
   void createReservePuzzlePiece(int col, int reserveRow);
   void movePuzzleToEmpty(eng::Rect area);
   void movePuzzleReserve(eng::Rect area);
@@ -87,7 +103,13 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   bool isShown() const { return shown; }
   // The tapped group of the running chain, packed as in onAttackOn.
   const eng::Rect& getAttackRect() const { return attackRect; }
-  eng::Node* getClipNode() const { return clipNode; }
+  eng::ClippingNode* getClipNode() const { return clipNode; }
+
+ protected:
+  // Kind of the piece dealt to (col, row) when the board is built, column by column.
+  virtual int dealKind(int col, int row);
+  // Kind of the new piece reserveRow of column col after a group was fired.
+  virtual int refillKind(int col, int reserveRow);
 
  private:
   // PuzzlePieceDelegate, in the order of the board's declarations.
@@ -116,14 +138,17 @@ class PuzzleLayer : public GameLayer, private PuzzlePieceDelegate {
   // Hands one list of touches to every board piece (fresh table read at each step).
   template <class Fn>
   void dispatchToPieces(const std::vector<eng::Touch*>& touches, Fn fn);
+  // Whether touches reach the pieces now (see PuzzleLayerSettings::touchesWhilePlaying).
+  bool touchesAllowed() const;
   // The board's one followed touch out of a list (null when absent).
   eng::Touch* followedTouch(const std::vector<eng::Touch*>& touches) const;
 
+  PuzzleLayerSettings settings;
   PuzzleLayerDelegate* delegate;
   bool shown;
   bool chainRunning;
   eng::Rect attackRect;
-  eng::Node* clipNode;
+  eng::ClippingNode* clipNode;
   eng::Sprite* bgSprite;
   PuzzlePiece* pieces[kPuzzleRows][kPuzzleCols];
   PuzzlePiece* reserve[kPuzzleRows][kPuzzleCols];

@@ -1,6 +1,8 @@
 #include "Scene/MapScene.h"
 
 #include "Network/JniAndroid.h"
+#include "Scene/LoadingScene.h"
+#include "eng/director.h"
 #include "eng/log.h"
 
 namespace {
@@ -33,3 +35,11 @@ void MapScene::onEndBackup(bool ok) {
   lastBackup_ = ok;
   eng::log("MapScene: backup %s", ok ? "done" : "failed");
 }
+
+void MapScene::startChallenge() {
+  eng::Director::instance().replaceScene(LoadingScene::scene(LoadingScene::kTargetBattle, 2, 0));
+}
+
+void MapScene::updateKeyStage() { eng::log("MapScene::updateKeyStage"); }
+
+void MapScene::onTutorial() { eng::log("MapScene::onTutorial"); }

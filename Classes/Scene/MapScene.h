@@ -22,6 +22,12 @@ class MapScene : public eng::Scene {
   void BackupStart();
   // The backup upload ended: ok or failed.
   void onEndBackup(bool ok);
+  // The infinity battle, through the loading scene.
+  void startChallenge();
+  // Opens the fog of every open key gate (the map's blocks come with the world map).
+  void updateKeyStage();
+  // Starts the stage tutorial overlay (it comes with the tutorials).
+  void onTutorial();
   // The outcome of the last backup told to this map (none yet: empty).
   std::optional<bool> lastBackupResult() const { return lastBackup_; }
 

@@ -1,28 +1,41 @@
 #include "Tutorial/TBattleLayer.h"
 
-#include "Battle/BattleLayer.h"
-#include "Battle/DataEnemy.h"
-#include "Battle/DataFence.h"
-#include "Battle/EnemyMissileObject.h"
-#include "Battle/EnemyObject.h"
-#include "Battle/WallObject.h"
+#include "Data/DataStage.h"
 #include "eng/object_array.h"
 #include "eng/reset_hooks.h"
 
 namespace {
 TBattleLayer* s_tBattleLayer = nullptr;
+
+const BattleLayerSettings kSettings{
+    .backgroundFrame = "game_stage_bg_001_002.png",
+    .endsBattle = false,
+    .hitsFenceLine = true,
+};
+
+// The waves: monster 1 at these turns, four passes over them.
+constexpr int kWaveTurns[] = {1, 7, 13, 19};
+constexpr int kWavePasses = 4;
+constexpr int kWaveMonster = 1;
+
+DataStage* row(int monster, int spawnTurn, bool crown) {
+  auto* r = new DataStage();
+  r->stage = 0;
+  r->monsterNo = monster;
+  r->spawnTurn = spawnTurn;
+  r->missionType = 1;
+  r->isBoss = false;
+  r->timeLimit = 0;
+  r->turnLimit = 0;
+  r->isCrown = crown;
+  r->autorelease();
+  return r;
 }
+}  // namespace
 
 TBattleLayer* TBattleLayer::sharedTBattleLayer() {
   if (!s_tBattleLayer) {
-    static bool hookRegistered = false;
-    if (!hookRegistered) {
-      hookRegistered = true;
-      eng::registerResetHook([] {
-        s_tBattleLayer = nullptr;
-        hookRegistered = false;
-      });
-    }
+    eng::forgetAtReset(s_tBattleLayer);
     auto* layer = new TBattleLayer();
     s_tBattleLayer = layer;
     layer->init();
@@ -31,51 +44,36 @@ TBattleLayer* TBattleLayer::sharedTBattleLayer() {
   return s_tBattleLayer;
 }
 
-TBattleLayer::TBattleLayer() : enemyMissileCount(0) {}
+void TBattleLayer::Delete() {
+  // The pointer never owned a reference; releasing one here would take the parent's.
+  TBattleLayer* layer = s_tBattleLayer;
+  s_tBattleLayer = nullptr;
+  if (layer) layer->removeFromParent(true);
+}
+
+TBattleLayer::TBattleLayer() : BattleLayer(kSettings) {}
 
 TBattleLayer::~TBattleLayer() {
   if (s_tBattleLayer == this) s_tBattleLayer = nullptr;
 }
 
 bool TBattleLayer::init() {
-  if (!GameLayer::init()) return false;
-  enemies = eng::ObjectArray::create();
-  walls = eng::ObjectArray::create();
-  enemyMissiles = eng::ObjectArray::create();
-  enemyMissileCount = 0;
+  if (!BattleLayer::init()) return false;
+  tutorialRows = nullptr;
+  initLists();
   return true;
 }
 
-int TBattleLayer::checkFrontObject(GameObject* self, int lane, int row) {
-  for (eng::Object* object : *walls) {
-    const DataFence* d = static_cast<WallObject*>(object)->getDataFence();
-    if (d && d->hp > 0 && d->lane == lane && d->row == row) return 2;
-  }
-  for (eng::Object* object : *enemies) {
-    auto* monster = static_cast<EnemyObject*>(object);
-    if (monster == self) continue;
-    const DataEnemy* d = monster->getDataEnemy();
-    if (d->row == row && (d->lane == lane || (d->size == 2 && d->lane + 1 == lane))) return 1;
-  }
-  return 0;
+void TBattleLayer::setTutorialStageInfo() {
+  tutorialRows = eng::ObjectArray::create();
+  for (int pass = 0; pass < kWavePasses; ++pass)
+    for (int turn : kWaveTurns) tutorialRows->add(row(kWaveMonster, turn, false));
 }
 
-void TBattleLayer::healEnemy(int amount) {
-  EnemyObject* lowest = nullptr;
-  for (eng::Object* object : *enemies) {
-    auto* monster = static_cast<EnemyObject*>(object);
-    const float percent = monster->getDataEnemy()->hpPercent;
-    if (percent < 100 && (!lowest || percent < lowest->getDataEnemy()->hpPercent)) lowest = monster;
-  }
-  if (lowest) lowest->healEnemy(amount);
-}
+void TBattleLayer::loadSpawnRows() { keepSpawnRows(tutorialRows.get()); }
 
-void TBattleLayer::createEnemyMissile(int lane, int row, int kind, int size, int attack, DataEnemy* shooter) {
-  ++enemyMissileCount;
-  EnemyMissileObject* shot = EnemyMissileObject::create(Json::Value(0));
-  shot->setMissile(kind, size, attack, shooter);
-  shot->setPosition(BattleLayer::laneX(lane), static_cast<float>(BattleLayer::shotY(row)));
-  shot->setTag(enemyMissileCount);
-  addChild(shot);
-  enemyMissiles->add(shot);
+void TBattleLayer::setBossMonster() {
+  if (!getSpawnRows()) return;
+  getSpawnRows()->add(row(kBossMonster, kBossSpawnTurn, true));
+  createEnemy(kBossMonster, kBossLane, kBossSpawnTurn, false);
 }

@@ -1,42 +1,39 @@
-// The battle tutorial's battlefield, as far as a monster addresses it while the stage-tutorial
-// flag is set: the cell test, the heal and the shot. The tutorial's script comes with the
-// tutorials.
+// The battle tutorial's battlefield: the battlefield with four fixed waves of monster 1 and a
+// boss the script brings, with no mission (nothing is won or lost: a monster on the fence line
+// only halts the field's step while no player missile flies), missiles that also hit monsters on
+// the fence line, and a fixed background. While the stage-tutorial flag is set the monsters
+// address this layer.
 #pragma once
 
-#include "UI/GameLayer.h"
-#include "eng/ptr.h"
+#include "Battle/BattleLayer.h"
 
-namespace eng {
-class ObjectArray;
-}
-
-class DataEnemy;
-class GameObject;
-
-class TBattleLayer : public GameLayer {
+class TBattleLayer : public BattleLayer {
  public:
+  // The boss of the script's boss step, its lane and its row below the spawn line.
+  static constexpr int kBossMonster = 55;
+  static constexpr int kBossLane = 3;
+  static constexpr int kBossSpawnTurn = -10;
+
   // The tutorial battlefield, made on first use (autoreleased; the pointer does not hold it).
   static TBattleLayer* sharedTBattleLayer();
+  // Forgets the battlefield (taking it off its parent); its destruction also clears the pointer.
+  static void Delete();
   TBattleLayer();
   ~TBattleLayer() override;
-  // Empty lists of monsters, fences and shots.
+  // Empty lists, so that a monster asking before the set-up finds nothing.
   bool init() override;
 
-  // 2 when a standing fence is on (lane, row); else 1 when another of its monsters covers it
-  // (a size-2 monster by its second lane too); else 0.
-  int checkFrontObject(GameObject* self, int lane, int row);
-  // Heals its monster with the lowest hit-point percentage below 100 (the first on ties).
-  void healEnemy(int amount);
-  // A monster shot from (lane, row), numbered by its running shot count.
-  void createEnemyMissile(int lane, int row, int kind, int size, int attack, DataEnemy* shooter);
+  // The tutorial's rows: four monsters of number 1 at each of turns 1, 7, 13 and 19.
+  void setTutorialStageInfo();
+  // Does nothing.
+  void setTutorial() {}
+  // Appends the boss row (a spawn turn that never comes) and places the boss at once.
+  void setBossMonster();
 
-  eng::ObjectArray* getEnemies() const { return enemies.get(); }
-  eng::ObjectArray* getWalls() const { return walls.get(); }
-  eng::ObjectArray* getEnemyMissiles() const { return enemyMissiles.get(); }
+ protected:
+  // The tutorial's own rows (none before setTutorialStageInfo); no mission.
+  void loadSpawnRows() override;
 
  private:
-  eng::Ptr<eng::ObjectArray> enemies;
-  eng::Ptr<eng::ObjectArray> walls;
-  eng::Ptr<eng::ObjectArray> enemyMissiles;
-  int enemyMissileCount;
+  eng::Ptr<eng::ObjectArray> tutorialRows;
 };

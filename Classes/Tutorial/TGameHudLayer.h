@@ -1,16 +1,56 @@
-// The battle tutorial's HUD, as far as a monster addresses it while the stage-tutorial flag is
-// set: the missile-item explosion. The tutorial's HUD comes with the tutorials.
+// The battle tutorial's HUD: the battle HUD with free items whose buttons and tab the script
+// unlocks one at a time, a menu tab that never opens, and item uses and effect ends that tell the
+// script (the tutorial scene) what the player did.
 #pragma once
 
-#include "UI/GameLayer.h"
+#include "Battle/GameHudLayer.h"
 
-class TGameHudLayer : public GameLayer {
+class TutorialScene;
+
+class TGameHudLayer : public GameHudLayer {
  public:
-  // The tutorial HUD, made on first use (autoreleased; the pointer does not hold it).
+  // Item buttons as the script numbers them.
+  static constexpr int kScriptNone = -1;
+  static constexpr int kScriptRepair = 0;
+  static constexpr int kScriptRocket = 1;
+  static constexpr int kScriptWind = 2;
+  static constexpr int kScriptRoulette = 3;
+
+  // The tutorial HUD, made on first use; the accessor holds its one reference.
   static TGameHudLayer* sharedTGameHudLayer();
+  // Releases the accessor's reference and clears it; nothing when no HUD exists.
+  static void Delete();
   TGameHudLayer();
   ~TGameHudLayer() override;
 
-  // An explosion at (x, y): "missile_%03d.png" 1..19 in 1.0 s at z 2, scale 0.8, with its sound.
-  void onMissilAction(float x, float y);
+  // ---- The script's gates ----
+  // The item tab's tab button on or off; the menu tab's always off.
+  void onItemTouchEnable(bool on);
+  // Only item button `item` (kScript...) works; kScriptNone: none; any other value changes nothing.
+  void onSubItemTouchEnable(int item);
+
+  // ---- Items, free and told to the script ----
+  void onRepair(eng::Object* sender) override;
+  void onRocket(eng::Object* sender) override;
+  void onWind(eng::Object* sender) override;
+  void onRoulette(eng::Object* sender) override;
+  void onRepairItem(eng::Object* laneButton) override;
+  void onRocketItem(eng::Object* laneButton) override;
+  void actionItemRocket(int lane) override;
+  void setItemRoulette(bool open) override;
+  void actionItemRepairEnd() override;
+  void actionWindEnd() override;
+  // Opening the item tab also tells the script (the wind and roulette steps hand over).
+  void onShow(SlidePopup* panel, bool open) override;
+
+ protected:
+  RoulettePopup* createRoulette() override;
+  BattleLayer* battlefield() const override;
+  bool buildsForInfinity() const override { return false; }
+
+ private:
+  // The tutorial scene that owns the HUD, or null.
+  TutorialScene* tutorial() const;
+  // The script's step has been done: its end, the item tab closed, the scene resumed.
+  void itemDone();
 };

@@ -173,21 +173,10 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt, std::uint64_t frame) {
   frame_ = frame;
   ++busy_;
+  // Targets given their first action during this pass lie past targetCount: stepped from the next
+  // frame. Dead targets are skipped here and dropped by compactIfIdle once no pass runs.
   const std::size_t targetCount = order_.size();
-  // The records, targets and actions of targets ahead are requested early, in stages (each a few
-  // places behind the one whose memory it reads): the pass walks thousands of separate objects.
-  constexpr std::size_t kAhead = 16;
   for (std::size_t ti = 0; ti < targetCount; ++ti) {
-    if (ti + kAhead < targetCount) __builtin_prefetch(order_[ti + kAhead].get());
-    if (ti + kAhead / 2 < targetCount) {
-      const TargetActions* soon = order_[ti + kAhead / 2].get();
-      __builtin_prefetch(soon->target);
-      __builtin_prefetch(soon->actions.data());
-    }
-    if (ti + kAhead / 4 < targetCount) {
-      const TargetActions* next = order_[ti + kAhead / 4].get();
-      if (!next->actions.empty()) __builtin_prefetch(next->actions.front().action);
-    }
     TargetActions* ta = order_[ti].get();
     if (ta->dead || ta->paused || ta->live == 0) continue;
     Node* target = ta->target;

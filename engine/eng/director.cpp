@@ -20,6 +20,10 @@ Director* Director::current() { return g_director; }
 void Director::resetInstance() {
   if (!g_director) return;
   Director* d = g_director;
+  // The queue closes before anything else goes: a thread that posts from now on has its task
+  // dropped (with a log line) instead of reaching a director being destroyed.
+  MainQueue::setCurrent(nullptr);
+  d->mainQueue_->close();
   // Scenes go first, while the scheduler, actions and listeners they unregister from still exist.
   if (d->running_) {
     Ptr<Scene> old = d->running_;
@@ -32,7 +36,6 @@ void Director::resetInstance() {
   }
   d->pending_.reset();
   d->input_.clear();
-  d->mainQueue_.clear();
   ReleasePool::current().drain();
   // Null the global first: nodes destroyed with the director must not reach back into it.
   g_director = nullptr;
@@ -43,7 +46,10 @@ void Director::resetInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
-      events_(std::make_unique<EventDispatcher>()) {}
+      events_(std::make_unique<EventDispatcher>()),
+      mainQueue_(std::make_shared<MainQueue>()) {
+  MainQueue::setCurrent(mainQueue_);
+}
 
 Director::~Director() = default;
 
@@ -135,7 +141,7 @@ void Director::step(float dt) {
   if (pending_) switchScene();
   // Work posted from other threads.
   phase(FramePhase::MainQueue);
-  mainQueue_.runPending();
+  mainQueue_->runPending();
   // Running actions.
   phase(FramePhase::Actions);
   actions_->update(dt, frames_);

@@ -36,7 +36,10 @@ class Director {
   Scheduler& scheduler() { return *scheduler_; }
   ActionManager& actionManager() { return *actions_; }
   EventDispatcher& eventDispatcher() { return *events_; }
-  MainQueue& mainQueue() { return mainQueue_; }
+  MainQueue& mainQueue() { return *mainQueue_; }
+  // A share of the main queue for a thread that posts to it later: the queue outlives the director
+  // for as long as the share is held, and refuses posts once the director is destroyed.
+  std::shared_ptr<MainQueue> sharedMainQueue() const { return mainQueue_; }
 
   // ---- Screen ---------------------------------------------------------------------------
   // Size of the window or screen in pixels.
@@ -114,7 +117,7 @@ class Director {
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<ActionManager> actions_;
   std::unique_ptr<EventDispatcher> events_;
-  MainQueue mainQueue_;
+  std::shared_ptr<MainQueue> mainQueue_;
   std::vector<std::function<void()>> input_;
   Ptr<Scene> running_;
   Ptr<Scene> pending_;

@@ -1,7 +1,10 @@
 #include "eng/file_utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -70,21 +73,36 @@ bool FileUtils::isFileExist(const std::string& name) const {
   return fs::is_regular_file(fullPathForFilename(name), ec);
 }
 
+bool FileUtils::readRegularFile(const std::string& path, std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (path.empty()) return false;
+  // Opened without waiting (a FIFO would block an ordinary open until a writer came), then
+  // checked on the open descriptor, so that what is read is what was checked.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (ok) {
+    // The size seen at the open, whole; a read error or a file cut short fails the read.
+    out.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ok = got == out.size();
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
 std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name, bool* ok) const {
   std::vector<std::uint8_t> out;
-  if (ok) *ok = false;
-  std::string path = fullPathForFilename(name);
-  if (path.empty()) return out;
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return out;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return out;
-  auto size = fs::file_size(path, ec);
-  if (ec) return out;
-  out.resize(static_cast<std::size_t>(size));
-  std::size_t got = size ? std::fread(out.data(), 1, out.size(), f.get()) : 0;
-  out.resize(got);
-  if (ok) *ok = got == size;
+  const bool read = readRegularFile(fullPathForFilename(name), out);
+  if (ok) *ok = read;
   return out;
 }
 

@@ -25,8 +25,12 @@ class FileUtils {
   // Absolute names are returned as they are.
   std::string fullPathForFilename(const std::string& name) const;
   bool isFileExist(const std::string& name) const;
-  // Whole file as bytes; empty with ok false when it cannot be read.
+  // Whole file as bytes; empty with ok false when it cannot be read. Only regular files are read:
+  // a folder, a FIFO or a device is refused without blocking.
   std::vector<std::uint8_t> getFileData(const std::string& name, bool* ok = nullptr) const;
+  // The whole regular file at an absolute path into out; false (out empty) when it is missing,
+  // unreadable or not a regular file, which is never waited on. Safe from any thread.
+  static bool readRegularFile(const std::string& path, std::vector<std::uint8_t>& out);
   // Whole file as text.
   std::string getStringFromFile(const std::string& name) const;
   // Writes bytes to an absolute path, replacing the file whole or not at all; true on success.

@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "eng/font_library.h"
 
@@ -13,6 +15,13 @@ std::unique_ptr<FontFace> FontFace::open(std::shared_ptr<FontLibrary> library, c
                                          std::string* error) {
   if (!library || !library->handle()) {
     if (error) *error = "FreeType is not available";
+    return nullptr;
+  }
+  // FreeType opens the file itself; anything but a regular file (a FIFO would block the open) is
+  // refused first.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = "not a regular file";
     return nullptr;
   }
   FT_Face face = nullptr;

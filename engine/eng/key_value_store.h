@@ -1,8 +1,10 @@
 // Durable text values by key, in an SQLite database in the writable folder.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -19,30 +21,55 @@ class KeyValueStore {
   // File name of the database in the writable folder.
   static constexpr const char* kFileName = "UserDefault.sqlite";
 
-  // Opens (or creates) the database at path. A file that cannot be opened or is damaged is moved
-  // aside (".broken-<n>") with a log line and a fresh database is made; nothing is overwritten in
-  // place. When it cannot be moved the store stays closed (gets read "", sets fail).
+  // Opens (or creates) the database at path; nothing is ever overwritten in place. A file that is
+  // damaged, is not a database, cannot be opened, is no regular file or whose table has another
+  // shape is moved aside (".broken-<n>") and a fresh database is made; the rows that can still be
+  // read from the kept file are saved into the fresh one, and one log line says how many. When
+  // nothing can be opened the store keeps its values in memory only (sets report failure).
   explicit KeyValueStore(const std::string& path);
+  // Writes what is still unwritten, then closes.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Stores value under key; durable on disk when it returns. False when the write failed.
+  // Stores value under key. The value is the one of record at once (get reads it back); true when
+  // it is durable on disk. A write that fails (a full disk) keeps the value in memory with a log
+  // line; every value held so is written again at the next set, remove or flush.
   bool set(const std::string& key, const std::string& value);
   // Value under key, or the empty text when absent.
   std::string get(const std::string& key) const;
   bool has(const std::string& key) const;
-  void remove(const std::string& key);
+  // Removes key; a removal that cannot be written is held like a set.
+  bool remove(const std::string& key);
+  // Writes every value held in memory; true when none is left unwritten.
+  bool flush();
+  // Values (and removals) held in memory because their write failed.
+  std::size_t unwrittenCount() const;
   // True while the database is open.
   bool isOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
 
  private:
-  // Opens path_; an SQLite result code (SQLITE_OK when open and checked).
-  int open();
+  // How an open went: SQLITE_OK when open and checked, else an SQLite result code; otherShape
+  // when the file is a sound database whose "data" table is not the store's.
+  struct Opened {
+    int code;
+    bool otherShape;
+  };
+  Opened open();
   void close();
   bool prepare(const char* sql, sqlite3_stmt*& out);
-  bool moveAside(const char* why);
+  // Renames the file (and its log and index files) to the first free ".broken-<n>"; the new
+  // name, or nothing (with a log line) when it cannot be moved.
+  std::optional<std::string> moveAside();
+  // Copies the readable rows of the kept file at aside into the fresh database; their count.
+  std::size_t salvage(const std::string& aside);
+  // Writes unwritten_ in one transaction (mutex_ held); true when it is empty afterwards.
+  bool writeUnwritten(std::string* why);
+  // One statement on the open database (mutex_ held): value stores, nothing removes.
+  bool writeOne(const std::string& key, const std::optional<std::string>& value);
+  // Keeps key's value of record in memory after a failed write and says so (mutex_ held).
+  bool holdUnwritten(const std::string& key, std::optional<std::string> value, const char* what);
 
   std::string path_;
   sqlite3* db_;
@@ -51,6 +78,8 @@ class KeyValueStore {
   sqlite3_stmt* getStmt_ = nullptr;
   sqlite3_stmt* hasStmt_ = nullptr;
   sqlite3_stmt* removeStmt_ = nullptr;
+  // Values whose write failed, by key (no value: removed); read before the database.
+  std::map<std::string, std::optional<std::string>> unwritten_;
   mutable std::mutex mutex_;
 };
 

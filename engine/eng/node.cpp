@@ -1,12 +1,12 @@
 #include "eng/node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
 #include "eng/action.h"
 #include "eng/director.h"
+#include "eng/log.h"
 
 namespace eng {
 
@@ -40,9 +40,17 @@ void Node::addChild(Node* child) { addChild(child, 0, child ? child->tag_ : kNoT
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kNoTag); }
 
 void Node::addChild(Node* child, int z, int tag) {
-  assert(child && "addChild: null child");
-  assert(child->parent_ == nullptr && "addChild: child already has a parent");
-  if (!child || child->parent_) return;
+  // Misuse is refused in every build, with a line that names it.
+  if (!child) {
+    log("Node::addChild: null child refused");
+    return;
+  }
+  if (child->parent_) {
+    log("Node::addChild: node %llu already has a parent (node %llu); refused",
+        static_cast<unsigned long long>(child->objectId()),
+        static_cast<unsigned long long>(child->parent_->objectId()));
+    return;
+  }
   child->retain();
   child->parent_ = this;
   child->z_ = z;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "eng/log.h"
+
 namespace eng {
 
 namespace {
@@ -11,6 +13,11 @@ std::atomic<std::uint64_t> g_nextObjectId{1};
 Object::Object() : refs_(1), id_(g_nextObjectId.fetch_add(1, std::memory_order_relaxed)) {}
 
 Object::~Object() = default;
+
+void Object::refuse(const char* call) const {
+  log("Object::%s: object %llu has no reference left (a call from its destructor, or one release too many); refused",
+      call, static_cast<unsigned long long>(id_));
+}
 
 Object* Object::autorelease() {
   ReleasePool::current().add(this);

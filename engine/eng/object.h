@@ -1,7 +1,6 @@
 // Reference-counted base of every engine and game object.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -19,14 +18,18 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  // Takes one more reference. Inline: the frame's loops take one per call-back.
+  // Takes one more reference. Inline: the frame's loops take one per call-back. An object with no
+  // reference left (one in its destructor) is refused with a log line.
   void retain() {
-    assert(refs_ > 0);
+    if (refs_ <= 0) [[unlikely]]
+      return refuse("retain");
     ++refs_;
   }
-  // Gives up one reference; the object is deleted when the last one goes.
+  // Gives up one reference; the object is deleted when the last one goes. Refused with a log line
+  // when no reference is left, which would delete the object a second time.
   void release() {
-    assert(refs_ > 0);
+    if (refs_ <= 0) [[unlikely]]
+      return refuse("release");
     if (--refs_ == 0) delete this;
   }
   // Gives the caller's reference to the current release pool; returns this.
@@ -37,6 +40,9 @@ class Object {
   std::uint64_t objectId() const { return id_; }
 
  private:
+  // Logs the refused call; out of line so the two calls above stay small.
+  void refuse(const char* call) const;
+
   int refs_;
   std::uint64_t id_;
 };

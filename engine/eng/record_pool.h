@@ -9,9 +9,11 @@
 namespace eng {
 
 // Fixed-size records handed out from large blocks, so that records made one after another lie
-// one after another in memory and a pass over them reads ahead well. Main thread only. Blocks are
-// kept for reuse. Under AddressSanitizer the records come from the plain heap, so that it still
-// sees every misuse.
+// one after another in memory and a pass over them reads ahead well (about a tenth to a fifth off
+// the frame's timer and action passes over 10,000 nodes, bench_engine). Main thread only. Blocks
+// are kept for reuse. Under AddressSanitizer the records come from the plain heap, so that it
+// still sees every misuse; the test command also runs the engine tests once without it
+// (tools/test.d/plain.sh), on the pool.
 template <class T>
 class RecordPool {
  public:

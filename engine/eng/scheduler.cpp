@@ -12,9 +12,6 @@ namespace {
 // Timers are due when the clock is within this much of their due time, so that intervals that
 // are whole numbers of frames fire on the frame they name despite rounding.
 constexpr double kDueSlack = 1e-6;
-// Entries ahead of the one being run whose memory is requested early: the passes walk thousands of
-// separately allocated records and targets, which a plain walk would wait for one by one.
-constexpr std::size_t kPrefetchAhead = 16;
 }  // namespace
 
 // Hot fields first: the due scan of every frame reads the first cache line only.
@@ -263,7 +260,6 @@ void Scheduler::runUpdates(float dt) {
   // (dead flag); entries are dropped after the pass.
   const std::size_t count = updates_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchAhead / 2 < count) __builtin_prefetch(updates_[i + kPrefetchAhead / 2].target);
     Update& u = updates_[i];
     if (u.dead || u.paused) continue;
     // The target is held for the call: the update may remove and release its own node.
@@ -311,8 +307,6 @@ void Scheduler::runTimers() {
   if (!std::is_sorted(due.begin(), due.end(), order)) std::sort(due.begin(), due.end(), order);
   const std::size_t dueCount = due.size();
   for (std::size_t i = 0; i < dueCount; ++i) {
-    if (i + kPrefetchAhead < dueCount) __builtin_prefetch(due[i + kPrefetchAhead].timer);
-    if (i + kPrefetchAhead / 2 < dueCount) __builtin_prefetch(due[i + kPrefetchAhead / 2].target);
     Timer* t = due[i].timer;
     if (t->dead || t->paused) continue;
     float dt = static_cast<float>(now_ - t->lastCall);

@@ -66,7 +66,11 @@ class Scheduler {
   struct Timer;
   struct Update;
   struct TargetEntries;
-  // What the due scan reads of a timer, kept beside it in scheduling order (see sync()).
+  // What the due scan of runTimers() reads of a timer, kept beside it in scheduling order so that
+  // the scan walks one block of memory and never touches the timer records. The rule: every change
+  // to a timer's due time, dead flag or paused flag is followed by sync(timer) before the next
+  // scan. The scan trusts the slot alone; a change left unsynced runs a dead or paused timer, or
+  // skips a due one. (A timer's sequence number and target never change after scheduling.)
   struct Slot {
     double due;
     std::uint64_t seq;
@@ -82,7 +86,7 @@ class Scheduler {
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   Update* updateOf(const TargetEntries& e);
-  // Copies a timer's due time and state into its slot after any change.
+  // Copies a timer's due time and state into its slot (the rule at Slot).
   void sync(Timer* t);
   TargetEntries* entriesFor(const Object* target) const;
   TargetEntries& entriesOrCreate(Object* target);

@@ -1,7 +1,5 @@
 #include "eng/texture_cache.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "eng/director.h"
@@ -24,7 +22,8 @@ struct TextureCache::AsyncJob {
   bool cached = false;  // already in the cache at request time: nothing to read
   AsyncCallback callback;
   std::uint64_t generation = 0;
-  MainQueue* queue = nullptr;
+  // The queue of the director the load was asked under; a result after it closed is dropped.
+  std::shared_ptr<MainQueue> queue;
   // Filled by the loader thread.
   bool ok = false;
   std::string why;
@@ -111,7 +110,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
   job->cached = textures_.count(job->key) > 0;
   job->callback = std::move(callback);
   job->generation = g_generation;
-  job->queue = &Director::instance().mainQueue();
+  job->queue = Director::instance().sharedMainQueue();
   job->decode = textureUploader() != nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -138,9 +137,7 @@ void TextureCache::loaderLoop() {
     busy_ = true;
     lock.unlock();
     if (!job->cached && !job->key.empty()) {
-      std::ifstream in(job->key, std::ios::binary);
-      if (in) {
-        job->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (FileUtils::readRegularFile(job->key, job->bytes)) {
         job->ok = readImageInfo(job->bytes, &job->info, &job->why);
         if (!job->ok) job->why = "cannot load image \"" + job->path + "\": " + job->why;
         // A damaged body is logged here by the decoder; the texture then keeps no pixels, as

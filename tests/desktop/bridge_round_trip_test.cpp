@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "Classes/support/local_server.h"
 #include "Data/UserData.h"
-#include "Network/GameServerSettings.h"
 #include "Network/JniAndroid.h"
 #include "Network/ManagerGameServer.h"
 #include "Scene/MapScene.h"
 #include "eng/director.h"
 #include "eng/http/http_client.h"
-#include "local_server.h"
 #include "stand_in_host.h"
 #include "support/engine_test.h"
 
 namespace {
 
-// Credits item 5 the way the shop does and records what the server client reports.
+// Waits for a purchase the way the shop does (the bridge credits the product) and records what the
+// server client reports.
 class Shop : public eng::Object, public ManagerGameServerDelegate {
  public:
   bool init() { return true; }
@@ -25,8 +25,6 @@ class Shop : public eng::Object, public ManagerGameServerDelegate {
   void receiveBilling(eng::Object* result) {
     auto* pair = dynamic_cast<eng::ObjectArray*>(result);
     if (!pair || pair->count() != 2) return;
-    UserData* user = UserData::getInstance();
-    if (pair->atAs<eng::Text>(0)->str() == "item5") user->setitem5(user->getitem5() + 3);
     orders.push_back(pair->atAs<eng::Text>(1)->str());
   }
   void reciveGameServer(ManagerGameServer*, int id, bool ok) override { reports.push_back({id, ok}); }
@@ -37,8 +35,7 @@ class Shop : public eng::Object, public ManagerGameServerDelegate {
 class BridgeRoundTripTest : public tw::EngineTest {
  protected:
   BridgeRoundTripTest() : server(env.writablePath()), host({"1.0.0", "round-trip-user", true, true}) {
-    GameServerSettings::setServerAddress(server->address());
-    GameServerSettings::setPictureAddress(server->address());
+    tw::pointGameAt(server->address());
     JniAndroid::sharedJniAndroid();
   }
   ~BridgeRoundTripTest() override {

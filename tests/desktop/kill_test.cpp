@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "local_server.h"
+#include "Classes/support/local_server.h"
 #include "support/engine_test.h"
 
 namespace {

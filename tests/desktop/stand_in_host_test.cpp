@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/support/local_server.h"
 #include "Network/JniEntryPoints.h"
 #include "eng/director.h"
 #include "eng/host/host_seam.h"
-#include "local_server.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -101,6 +101,57 @@ TEST_F(StandInHostTest, TheExitPromptEndsTheGameWhenConfirmed) {
     env.stepFrames(1);
     EXPECT_EQ(eng::Director::instance().isEnding(), confirmed);
   }
+}
+
+TEST_F(StandInHostTest, InAWindowThePersonIsAskedAtEachPurchaseTheExitPromptAndTheUpdatePage) {
+  std::vector<StandInHost::Question> asked;
+  std::vector<int> replies = {0, 1, 1, 0, 0};  // buy, cancel, keep playing, quit, OK
+  StandInHost::Settings settings = host.settings();
+  settings.purchaseSucceeds = false;  // the person decides, not the settings
+  settings.exitConfirmed = false;
+  settings.ask = [&](const StandInHost::Question& q) {
+    asked.push_back(q);
+    const int reply = replies.front();
+    replies.erase(replies.begin());
+    return reply;
+  };
+  StandInHost window(settings);
+  HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
+  HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("fullkey")});
+  HostSeam::callOnActivity(kActivity, "ShowExit", "()V");
+  window.waitForAnswers();
+  env.stepFrames(1);
+  EXPECT_FALSE(eng::Director::instance().isEnding());
+  HostSeam::callOnActivity(kActivity, "showUpdate", "()V");
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked[0].text, "Buy \"item5\"? The purchase is not charged here.");
+  EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{"Buy", "Cancel"}));
+  EXPECT_EQ(asked[1].text, "Buy \"fullkey\"? The purchase is not charged here.");
+  EXPECT_EQ(asked[2].text, "Quit the game?");
+  EXPECT_EQ(asked[2].buttons, (std::vector<std::string>{"Quit", "Keep playing"}));
+  EXPECT_EQ(asked[3].title, "Update");
+  EXPECT_EQ(asked[3].buttons, std::vector<std::string>{"OK"});
+  EXPECT_EQ(env.logCount("stand-in host: Buy fullkey cancelled"), 1);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].what, "buy item5 standin-order-1");
+  }
+  replies = {0};
+  HostSeam::callStatic(kActivity, "showExit", "()V");
+  window.waitForAnswers();
+  env.stepFrames(1);
+  EXPECT_TRUE(eng::Director::instance().isEnding());
+}
+
+TEST_F(StandInHostTest, WhenNoBoxCanBeShownTheSettingsDecide) {
+  StandInHost::Settings settings = host.settings();
+  settings.ask = [](const StandInHost::Question&) { return -1; };
+  StandInHost window(settings);
+  HostSeam::callOnActivity(kActivity, "Buy", "(Ljava/lang/String;)V", {std::string("item5")});
+  window.waitForAnswers();
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_EQ(answers.size(), 1u);
 }
 
 TEST_F(StandInHostTest, EveryAppActivityMethodOfTheBridgeIsThere) {

@@ -20,7 +20,7 @@ JNIEnv* mainEnv() { return eng::JniHostBackend::currentEnv(eng::JniHostBackend::
 
 TEST(JniHostTest, LoadingTheLibraryInstallsTheJniBackend) {
   ASSERT_NE(eng::JniHostBackend::javaVM(), nullptr);
-  EXPECT_NE(dynamic_cast<eng::JniHostBackend*>(&HostSeam::backend()), nullptr);
+  EXPECT_NE(dynamic_cast<eng::JniHostBackend*>(HostSeam::backend().get()), nullptr);
 }
 
 TEST(JniHostTest, SharedHostCallTable) {

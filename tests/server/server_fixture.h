@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,11 +22,17 @@ class ServerTest : public ::testing::Test {
              ("tw-server-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    restartWith([](gameserver::ServerSettings&) {});
+  }
+  // Stops the server and starts it again on a free port, with the test's settings changed.
+  void restartWith(const std::function<void(gameserver::ServerSettings&)>& change) {
+    server.reset();
     gameserver::ServerSettings s;
     s.port = 0;
     s.databasePath = (folder / "record.sqlite").string();
     s.backupFolder = (folder / "backups").string();
     s.versionText = "2.4.1";
+    change(s);
     server = std::make_unique<gameserver::StandInServer>(s);
     ASSERT_TRUE(server->start());
   }

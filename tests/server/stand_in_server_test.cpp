@@ -2,6 +2,7 @@
 
 #include <json/reader.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,25 @@ TEST_F(ServerRecordTest, RecordOutlivesTheServer) {
   server.reset();
   gameserver::StandInServer again(s);
   EXPECT_EQ(again.log().requestCount(), 1);
+}
+
+TEST_F(ServerRecordTest, ASecondServerOnATakenPortIsRefusedAndTheFirstKeepsAnswering) {
+  gameserver::ServerSettings s = server->settings();
+  s.port = server->port();
+  s.databasePath = (folder / "second.sqlite").string();
+  gameserver::StandInServer second(s);
+  EXPECT_FALSE(second.start());
+  EXPECT_EQ(second.bindError(), EADDRINUSE);
+  EXPECT_EQ(second.port(), 0);
+  auto c = client();
+  auto reply = c.Get(gameserver::StandInServer::kVersionPath);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "2.4.1");
+  // Once the first has gone, the port is free again at once.
+  server.reset();
+  gameserver::StandInServer third(s);
+  EXPECT_TRUE(third.start());
+  EXPECT_EQ(third.bindError(), 0);
 }
 
 using ServerServicesTest = ServerTest;

@@ -1,8 +1,11 @@
 #include "manifest.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace artgen {
@@ -133,7 +136,129 @@ std::u32string decodeUtf8(const std::string& s) {
   return out;
 }
 
+// The word in a frame line's SHAPE place: one of the old outlines (a panel, or the kind its name
+// says) or a kind.
+struct KindWord {
+  const char* word;
+  Kind kind;
+  Shape shape;
+  bool oldShape;  // rect, round or circle: the kind may come from the frame's name
+  bool text;      // frames of this kind may carry a caption
+  std::vector<std::string> keys;
+
+  bool takes(const std::string& key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+};
+
+const std::vector<KindWord>& kindWords() {
+  static const std::vector<KindWord> words = {
+      {"rect", Kind::Panel, Shape::Rect, true, true, {}},
+      {"round", Kind::Panel, Shape::Round, true, true, {}},
+      {"circle", Kind::Panel, Shape::Circle, true, true, {}},
+      {"panel", Kind::Panel, Shape::Round, false, true, {"shape", "style"}},
+      {"button", Kind::Button, Shape::Round, false, true, {"shape", "state"}},
+      {"tab", Kind::Tab, Shape::Round, false, true, {"side"}},
+      {"gauge", Kind::Gauge, Shape::Round, false, false, {"part"}},
+      {"icon", Kind::Icon, Shape::Round, false, false, {"symbol", "badge"}},
+      {"text", Kind::Text, Shape::Round, false, true, {"style"}},
+      {"piece", Kind::Piece, Shape::Round, false, false, {"art", "step"}},
+      {"tile", Kind::Tile, Shape::Round, false, false, {"style"}},
+      {"effect", Kind::Effect, Shape::Round, false, false, {"style", "frame", "frames", "first"}},
+      {"missile", Kind::Missile, Shape::Round, false, false, {"style", "frame"}},
+      {"trail", Kind::Trail, Shape::Round, false, false, {"frame", "frames"}},
+      {"monster", Kind::Monster, Shape::Round, false, false, {"body", "pose", "badge"}},
+      {"fence", Kind::Fence, Shape::Round, false, false, {"level", "state", "badge"}},
+      {"scenery", Kind::Scenery, Shape::Rect, false, false, {"style", "theme", "band"}},
+      {"logo", Kind::Logo, Shape::Rect, false, true, {"layer", "side"}},
+  };
+  return words;
+}
+
+const KindWord* kindWord(const std::string& word) {
+  for (const KindWord& k : kindWords())
+    if (word == k.word) return &k;
+  return nullptr;
+}
+
+std::string kindList() {
+  std::string out;
+  for (const KindWord& k : kindWords())
+    if (!k.oldShape) out += (out.empty() ? "" : ", ") + std::string(k.word);
+  return out;
+}
+
+// A line that gives only an outline: its name may say what it is. Map bands and fog are
+// scenery, buttons are buttons (the second image of a pair pressed); everything else stays a
+// panel with its caption.
+// The digits of `name` between prefix and ".png" when it is exactly prefix, three digits and
+// ".png".
+std::optional<std::string> numbered(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 7 || !name.starts_with(prefix) || !name.ends_with(".png")) return std::nullopt;
+  std::string digits = name.substr(prefix.size(), 3);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return digits;
+}
+
+void inferKind(FrameDesc* f) {
+  std::string lower = f->name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (auto band = numbered(f->name, "game_map_")) {
+    f->kind = Kind::Scenery;
+    f->params = {{"style", "map"}, {"band", *band}};
+    f->caption.clear();
+  } else if (numbered(f->name, "game_map_fog_")) {
+    f->kind = Kind::Scenery;
+    f->params = {{"style", "fog"}};
+    f->caption.clear();
+  } else if (lower.find("button") != std::string::npos || lower.find("_btn_") != std::string::npos) {
+    f->kind = Kind::Button;
+    if (f->name.ends_with("_002.png")) f->params["state"] = "pressed";
+  }
+}
+
+bool soundKind(const std::string& word, SoundKind* kind) {
+  static const std::map<std::string, SoundKind> kinds = {
+      {"click", SoundKind::Click},   {"chime", SoundKind::Chime},         {"whoosh", SoundKind::Whoosh},
+      {"hit", SoundKind::Hit},       {"explosion", SoundKind::Explosion}, {"heal", SoundKind::Heal},
+      {"jingle", SoundKind::Jingle}, {"music", SoundKind::Music}};
+  auto it = kinds.find(word);
+  if (it == kinds.end()) return false;
+  *kind = it->second;
+  return true;
+}
+
+double toNumber(const std::string& text, double fallback) {
+  try {
+    std::size_t used = 0;
+    double v = std::stod(text, &used);
+    return used == text.size() ? v : fallback;
+  } catch (...) {
+    return fallback;
+  }
+}
+
 }  // namespace
+
+std::string FrameDesc::param(const std::string& key, const std::string& fallback) const {
+  auto it = params.find(key);
+  return it == params.end() ? fallback : it->second;
+}
+
+int FrameDesc::number(const std::string& key, int fallback) const {
+  auto it = params.find(key);
+  if (it == params.end() || it->second.empty() || it->second.find_first_not_of("0123456789") != std::string::npos)
+    return fallback;
+  return std::stoi(it->second);
+}
+
+double SoundDesc::value(const std::string& key, double fallback) const {
+  auto it = params.find(key);
+  return it == params.end() ? fallback : toNumber(it->second, fallback);
+}
+
+std::string SoundDesc::param(const std::string& key, const std::string& fallback) const {
+  auto it = params.find(key);
+  return it == params.end() ? fallback : it->second;
+}
 
 const SheetDesc* Manifest::sheet(const std::string& plist) const {
   for (const SheetDesc& s : sheets)
@@ -191,11 +316,18 @@ std::optional<std::vector<Expansion>> expandPattern(const std::string& pattern) 
 std::string substitute(const std::string& text, const std::vector<std::string>& values) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      std::size_t k = static_cast<std::size_t>(text[i + 1] - '1');
+    const bool plain = text[i] == '$' && i + 1 < text.size() && text[i + 1] == '#';
+    const std::size_t digit = i + (plain ? 2 : 1);
+    if (text[i] == '$' && digit < text.size() && text[digit] >= '1' && text[digit] <= '9') {
+      std::size_t k = static_cast<std::size_t>(text[digit] - '1');
       if (k < values.size()) {
-        out += values[k];
-        ++i;
+        std::string v = values[k];
+        if (plain && v.find_first_not_of('0') != std::string::npos && v.find_first_not_of("0123456789") == v.npos)
+          v.erase(0, v.find_first_not_of('0'));
+        else if (plain && v.find_first_not_of('0') == std::string::npos && !v.empty())
+          v = "0";
+        out += v;
+        i = digit;
         continue;
       }
     }
@@ -237,27 +369,35 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         m.sheets.push_back(std::move(s));
       }
     } else if (tag == "frame") {
-      if (w.size() != 7) return fail("frame NAME WxH SHAPE FILL SHEETS \"CAPTION\"");
+      if (w.size() < 7) return fail("frame NAME WxH SHAPE FILL SHEETS \"CAPTION\" [KEY=VALUE ...]");
       FrameDesc base;
       base.line = lineNo;
       if (!parseSize(w[2], &base.width, &base.height)) return fail("bad size \"" + w[2] + "\"");
-      if (w[3] == "rect")
-        base.shape = Shape::Rect;
-      else if (w[3] == "round")
-        base.shape = Shape::Round;
-      else if (w[3] == "circle")
-        base.shape = Shape::Circle;
-      else
-        return fail("shape is rect, round or circle");
+      const KindWord* kind = kindWord(w[3]);
+      if (!kind) return fail("shape is rect, round or circle, or a kind: " + kindList());
+      base.kind = kind->kind;
+      base.shape = kind->shape;
       bool autoFill = w[4] == "auto";
       if (!autoFill && !parseColour(w[4], &base.fill)) return fail("bad colour \"" + w[4] + "\"");
+      if (!kind->text && !w[6].empty()) return fail("a " + w[3] + " carries no caption");
+      std::vector<std::pair<std::string, std::string>> params;
+      for (std::size_t i = 7; i < w.size(); ++i) {
+        std::size_t eq = w[i].find('=');
+        if (eq == std::string::npos || eq == 0) return fail("\"" + w[i] + "\" is no KEY=VALUE");
+        std::string key = w[i].substr(0, eq);
+        if (!kind->takes(key)) return fail("a " + w[3] + " takes no \"" + key + "\"");
+        params.emplace_back(key, w[i].substr(eq + 1));
+      }
       auto names = expandPattern(w[1]);
       if (!names) return fail("malformed name pattern");
       for (const Expansion& e : *names) {
         FrameDesc f = base;
         f.name = e.text;
+        f.autoFill = autoFill;
         if (autoFill) f.fill = colourFor(e.values.empty() ? e.text : e.values[0]);
         f.caption = substitute(w[6], e.values);
+        for (const auto& [key, value] : params) f.params[key] = substitute(value, e.values);
+        if (kind->oldShape) inferKind(&f);
         for (const std::string& s : splitComma(substitute(w[5], e.values))) {
           if (!m.sheet(s)) return fail("frame \"" + f.name + "\" names the undeclared sheet \"" + s + "\"");
           f.sheets.push_back(s);
@@ -279,6 +419,28 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         }
         m.frames.push_back(std::move(f));
       }
+    } else if (tag == "sound") {
+      if (w.size() < 4) return fail("sound FILE KIND SECONDS [KEY=VALUE ...] [keep]");
+      SoundDesc d;
+      d.line = lineNo;
+      d.file = w[1];
+      if (!d.file.starts_with("Sound/") || !d.file.ends_with(".mp3")) return fail("a sound is a Sound/....mp3");
+      if (!soundKind(w[2], &d.kind))
+        return fail("sound kind is click, chime, whoosh, hit, explosion, heal, jingle or music");
+      d.seconds = toNumber(w[3], 0);
+      if (!(d.seconds >= 0.02 && d.seconds <= 120)) return fail("sound length 0.02 to 120 seconds");
+      for (std::size_t i = 4; i < w.size(); ++i) {
+        if (i + 1 == w.size() && w[i] == "keep") {
+          d.keep = true;
+          break;
+        }
+        std::size_t eq = w[i].find('=');
+        if (eq == std::string::npos || eq == 0) return fail("\"" + w[i] + "\" is no KEY=VALUE");
+        d.params[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+      }
+      for (const SoundDesc& other : m.sounds)
+        if (other.file == d.file) return fail("sound \"" + d.file + "\" listed twice");
+      m.sounds.push_back(std::move(d));
     } else if (tag == "font") {
       if (w.size() < 5 || w.size() > 6 || (w.size() == 6 && w[5] != "keep"))
         return fail("font FNT PIXELSIZE FILL \"CHARACTERS\" [keep]");

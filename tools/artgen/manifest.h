@@ -1,16 +1,37 @@
-// The placeholder art manifest: every sprite frame, bitmap font and particle file the game names,
-// with the sheet it lives in and how its placeholder is drawn. Read from a line file (format in
-// resources/art/manifest.txt).
+// The placeholder art manifest: every sprite frame, bitmap font, particle file and sound the game
+// names, with the sheet it lives in and how its placeholder is drawn or synthesised. Read from a
+// line file (format in resources/art/manifest.txt).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace artgen {
 
+// The outline of a panel or button.
 enum class Shape { Rect, Round, Circle };
+
+// What a frame pictures, and so how it is drawn.
+enum class Kind {
+  Panel,    // a framed, shaded panel of its shape with its caption (a line that names no kind)
+  Button,   // a raised button with its caption
+  Tab,      // a tab that slides a panel out, with its caption
+  Gauge,    // a part of a gauge: its back, its fill or a mark on it
+  Icon,     // a small pictogram
+  Text,     // the caption itself, set in the font
+  Piece,    // a board piece
+  Tile,     // the cell under a piece, or the glass over it
+  Effect,   // light, smoke, sparks: one frame of an animation
+  Missile,  // a projectile
+  Trail,    // the tail of a piece's shot
+  Monster,  // a creature
+  Fence,    // a barrier and its damage
+  Scenery,  // a background picture
+  Logo,     // a layer of the logo sequence
+};
 
 // Straight-alpha colour, 0..255 per channel.
 struct Rgba {
@@ -29,11 +50,20 @@ struct SheetDesc {
 struct FrameDesc {
   std::string name;
   int width = 0, height = 0;  // pixels
-  Shape shape = Shape::Rect;
+  Kind kind = Kind::Panel;
+  Shape shape = Shape::Round;
   Rgba fill;
+  bool autoFill = false;            // the line's FILL is "auto": a colour of its own
   std::vector<std::string> sheets;  // plist names, each declared by a sheet line
   std::string caption;              // '\n' separates lines
-  int line = 0;                     // manifest line it came from
+  // KEY=VALUE words of the line, after the caption, with $1.. substituted.
+  std::map<std::string, std::string> params;
+  int line = 0;  // manifest line it came from
+
+  // The value of a parameter, or fallback when the line gives none.
+  std::string param(const std::string& key, const std::string& fallback = {}) const;
+  // The parameter as a whole number ("007" is 7), or fallback when absent or not a number.
+  int number(const std::string& key, int fallback) const;
 };
 
 // A bitmap font rendered from the TTF: its ".fnt" name, pixel size, glyph colour and characters.
@@ -56,11 +86,30 @@ struct ParticleDesc {
   ParticleKind kind = ParticleKind::Burst;
 };
 
+// The kind of a synthesised sound.
+enum class SoundKind { Click, Chime, Whoosh, Hit, Explosion, Heal, Jingle, Music };
+
+// A sound file: its resource name ("Sound/....mp3"), what it sounds like and how long it lasts (a
+// music file loops over that length). A kept sound is a real recording.
+struct SoundDesc {
+  std::string file;
+  SoundKind kind = SoundKind::Click;
+  double seconds = 0;
+  std::map<std::string, std::string> params;
+  bool keep = false;
+  int line = 0;
+
+  // The parameter as a number, or fallback when absent or not a number.
+  double value(const std::string& key, double fallback) const;
+  std::string param(const std::string& key, const std::string& fallback = {}) const;
+};
+
 struct Manifest {
   std::vector<SheetDesc> sheets;
   std::vector<FrameDesc> frames;
   std::vector<FontDesc> fonts;
   std::vector<ParticleDesc> particles;
+  std::vector<SoundDesc> sounds;
 
   const SheetDesc* sheet(const std::string& plist) const;
   // Frames listed for the sheet, in manifest order.
@@ -68,7 +117,8 @@ struct Manifest {
 };
 
 // Parses manifest text; nothing and a reason naming the line on any malformed line, an undeclared
-// sheet, a name listed twice in one sheet, or one name with two sizes.
+// sheet, a name listed twice in one sheet, one name with two sizes, a parameter its kind does not
+// take, a caption on a kind that carries no text, or a sound listed twice.
 std::optional<Manifest> parseManifest(const std::string& text, std::string* error);
 // Reads and parses the manifest file at path.
 std::optional<Manifest> loadManifest(const std::string& path, std::string* error);
@@ -80,7 +130,8 @@ struct Expansion {
   std::vector<std::string> values;
 };
 std::optional<std::vector<Expansion>> expandPattern(const std::string& pattern);
-// Replaces $1..$9 in text with values[0..8].
+// Replaces $1..$9 in text with values[0..8], and $#1..$#9 with the same values as plain numbers
+// ("007" gives "7").
 std::string substitute(const std::string& text, const std::vector<std::string>& values);
 
 }  // namespace artgen

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "canvas.h"
+#include "picture.h"
 #include "sheet_writer.h"
 
 namespace artgen {
@@ -95,14 +95,9 @@ bool writeParticle(const ParticleDesc& p, const std::string& outDir, std::string
   if (std::filesystem::exists(image)) return true;
   // A white disc fading to its edge; the emitter tints it.
   constexpr int kSide = 32;
-  Canvas dot(kSide, kSide);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      double dx = x + 0.5 - kSide / 2.0, dy = y + 0.5 - kSide / 2.0;
-      double t = 1 - std::sqrt(dx * dx + dy * dy) / (kSide / 2.0);
-      if (t > 0) dot.blend(x, y, {255, 255, 255, 255}, static_cast<int>(std::min(1.0, t * 1.5) * 255));
-    }
-  auto png = pngBytes(dot);
+  Picture dot(kSide, kSide);
+  glow(dot.cr(), kSide / 2.0, kSide / 2.0, kSide / 2.0, Rgba{255, 255, 255, 255});
+  auto png = pngBytes(dot.image());
   if (!png) {
     *error = "cannot encode the particle image";
     return false;

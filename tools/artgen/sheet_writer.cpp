@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "eng/image/image.h"
 #include "eng/image/png_codec.h"
 
 namespace artgen {
@@ -56,13 +55,22 @@ std::string sheetPlist(const std::vector<PlacedFrame>& frames, const std::string
       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
   for (const PlacedFrame& f : frames) {
-    const std::string size = "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
+    const int sw = f.sourceWidth > 0 ? f.sourceWidth : f.width, sh = f.sourceHeight > 0 ? f.sourceHeight : f.height;
+    // The offset of the trimmed rectangle's centre from the box's centre, y up; halves written as
+    // such.
+    const int ox2 = 2 * f.left + f.width - sw, oy2 = sh - 2 * f.top - f.height;
+    auto half = [](int twice) {
+      std::string t = std::to_string(twice / 2);
+      if (twice % 2 != 0) t = (twice < 0 && twice / 2 == 0 ? "-" : "") + t + ".5";
+      return t;
+    };
     s += "    <key>" + xmlEscape(f.name) + "</key>\n    <dict>\n";
     s += "      <key>frame</key><string>" + rect(f.x, f.y, f.width, f.height) + "</string>\n";
-    s += "      <key>offset</key><string>{0,0}</string>\n";
+    s += "      <key>offset</key><string>{" + half(ox2) + "," + half(oy2) + "}</string>\n";
     s += "      <key>rotated</key><false/>\n";
-    s += "      <key>sourceColorRect</key><string>" + rect(0, 0, f.width, f.height) + "</string>\n";
-    s += "      <key>sourceSize</key><string>" + size + "</string>\n    </dict>\n";
+    s += "      <key>sourceColorRect</key><string>" + rect(f.left, f.top, f.width, f.height) + "</string>\n";
+    s += "      <key>sourceSize</key><string>{" + std::to_string(sw) + "," + std::to_string(sh) +
+         "}</string>\n    </dict>\n";
   }
   s += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
   s += "    <key>format</key><integer>2</integer>\n";
@@ -73,15 +81,9 @@ std::string sheetPlist(const std::vector<PlacedFrame>& frames, const std::string
   return s;
 }
 
-std::optional<std::string> pngBytes(const Canvas& canvas) {
-  eng::Image image;
-  image.width = canvas.width();
-  image.height = canvas.height();
-  image.pixels = canvas.pixels();
-  return eng::encodePng(image);
-}
+std::optional<std::string> pngBytes(const eng::Image& image) { return eng::encodePng(image); }
 
-std::optional<std::string> pvrCczBytes(const Canvas& canvas) {
+std::optional<std::string> pvrCczBytes(const eng::Image& image) {
   std::string pvr;
   putLe32(pvr, 0x03525650);  // "PVR\3"
   putLe32(pvr, 0);           // flags: straight alpha
@@ -89,14 +91,14 @@ std::optional<std::string> pvrCczBytes(const Canvas& canvas) {
   putLe32(pvr, 0x08080808);  // ...8 bits each
   putLe32(pvr, 0);           // colour space: linear
   putLe32(pvr, 0);           // channel type: unsigned normalised byte
-  putLe32(pvr, static_cast<std::uint32_t>(canvas.height()));
-  putLe32(pvr, static_cast<std::uint32_t>(canvas.width()));
+  putLe32(pvr, static_cast<std::uint32_t>(image.height));
+  putLe32(pvr, static_cast<std::uint32_t>(image.width));
   putLe32(pvr, 1);  // depth
   putLe32(pvr, 1);  // surfaces
   putLe32(pvr, 1);  // faces
   putLe32(pvr, 1);  // mipmap levels
   putLe32(pvr, 0);  // metadata bytes
-  pvr.append(reinterpret_cast<const char*>(canvas.pixels().data()), canvas.pixels().size());
+  pvr.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
 
   uLongf packedSize = compressBound(static_cast<uLong>(pvr.size()));
   std::string packed(packedSize, '\0');

@@ -1,27 +1,45 @@
-// Text drawn from a TTF file with FreeType: captions fitted into placeholder boxes and single
-// glyphs for bitmap fonts.
+// Text set in the project's TTF with Cairo: captions and text frames fitted into their boxes, and
+// the glyphs of the bitmap fonts.
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
-#include "canvas.h"
+#include "manifest.h"
 
 namespace artgen {
 
-// One rendered glyph: an 8-bit coverage bitmap and its metrics in pixels.
+// How a text is set: its ink, an outline around every glyph (width in pixels at the chosen size,
+// relative to 32 px), extra weight (an ink stroke of its own, same scale), a drop shadow, and the
+// largest size it may take.
+struct TextStyle {
+  Rgba ink{255, 255, 255, 255};
+  Rgba outline{30, 20, 16, 255};
+  double outlineWidth = 4;
+  double weight = 0.8;
+  bool shadow = true;
+  double maxSize = 40;
+  double minSize = 7;
+};
+
+// Font-wide measures at a pixel size.
+struct LineMetrics {
+  double ascent = 0, descent = 0, height = 0;
+};
+
+// One glyph of a bitmap font: its coverage drawn with its outline, and its measures in pixels.
 struct Glyph {
-  int width = 0, height = 0;
-  int left = 0, top = 0;  // bitmap origin from the pen: right, up to the top row
+  int width = 0, height = 0;  // the bitmap, outline included
+  int left = 0, top = 0;      // bitmap origin from the pen: right, and up to the top row
   int advance = 0;
-  std::vector<std::uint8_t> coverage;
+  std::vector<std::uint8_t> rgba;  // straight RGBA, rows from the top
 };
 
 class TextPainter {
  public:
-  // Opens the font file; ok() is false (and error() says why) when FreeType cannot read it.
+  // Opens the font file; ok() is false (and error() says why) when it cannot be read.
   explicit TextPainter(const std::string& fontPath);
   ~TextPainter();
   TextPainter(const TextPainter&) = delete;
@@ -30,20 +48,24 @@ class TextPainter {
   bool ok() const { return face_ != nullptr; }
   const std::string& error() const { return error_; }
 
-  // Draws text ('\n' breaks lines) centred in the w x h box at (x, y), as large as fits (at most
-  // a third of the box height a line), light on a dark outline so it reads on any fill.
-  void drawCaption(Canvas& canvas, int x, int y, int w, int h, const std::string& text);
-  // Renders one code point at pixelSize; a missing glyph gives the font's fallback glyph.
-  Glyph glyph(char32_t c, int pixelSize);
-  // Ascender and descender (positive, below the baseline) at pixelSize, and the line height.
-  void lineMetrics(int pixelSize, int* ascender, int* descender, int* lineHeight);
+  // Draws text ('\n' breaks lines, long lines wrap at spaces) centred in the box, as large as
+  // fits up to style.maxSize. Returns the size used (0 when nothing fits).
+  double drawText(cairo_t* cr, double x, double y, double w, double h, const std::string& text, const TextStyle& style);
+  // The same, turned a quarter to read bottom to top (a tall narrow tab).
+  double drawTextUpwards(cairo_t* cr, double x, double y, double w, double h, const std::string& text,
+                         const TextStyle& style);
+  // The width in pixels of one line at a size.
+  double measure(const std::string& line, double size);
+  LineMetrics metrics(double size);
+  // One character at pixelSize in ink with a one-pixel outline.
+  Glyph glyph(char32_t c, int pixelSize, Rgba ink, Rgba outline);
 
  private:
-  // Width in pixels of one line at pixelSize.
-  int measure(const std::u32string& line, int pixelSize);
+  // Lines of text wrapped to width at size.
+  std::vector<std::string> wrap(const std::string& text, double size, double width);
+  void setFont(cairo_t* cr, double size);
 
-  void* library_;
-  void* face_;
+  cairo_font_face_t* face_;
   std::string error_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Data/MissionType.h"
 #include "json_writer.h"
 #include "monster_catalog.h"
 #include "player_model.h"
@@ -172,7 +173,7 @@ GameTables buildGameTables() {
       balance.fewer = pace.fewer;
       tables.balance.push_back(balance);
       // A survival stage is won without killing everything: count half of its monsters.
-      player.addClear(starSum(rows, monsters) * (balance.mission == 7 ? 0.5 : 1.0));
+      player.addClear(starSum(rows, monsters) * (balance.mission == MissionType::kReachTurn ? 0.5 : 1.0));
       allRows.insert(allRows.end(), rows.begin(), rows.end());
     }
   }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Data/MissionType.h"
+
 namespace tablegen {
 
 namespace {
 
-// Mission by place in the chapter; places 10 and 20 are boss stages (0 here).
+// Mission type by place in the chapter (MissionType); places 10 and 20 are boss stages (0 here).
 constexpr int kMissionByPlace[21] = {0, 1, 1, 7, 1, 4, 1, 8, 1, 6, 0, 1, 7, 4, 1, 10, 1, 8, 6, 4, 0};
-constexpr int kBossMissions[3] = {2, 5, 9};
+constexpr int kBossMissions[3] = {MissionType::kBoss, MissionType::kBossInTurns, MissionType::kBossInTime};
 
 // Share of the way from stage 1 (0) to stage 160 (1).
 double rampOf(int stage) { return (stage - 1) / 159.0; }
@@ -48,7 +50,7 @@ std::vector<StageRow> StagePlanner::plan(int stage, StagePace pace) {
   const int place = placeOf(stage);
   const double x = rampOf(stage);
   const int mission = missionOf(stage);
-  const bool bossStage = missionIsBoss(mission);
+  const bool bossStage = MissionType::isBoss(mission);
 
   int count = 4 + static_cast<int>(std::floor(14 * x)) + (place - 1) / 5;
   if (bossStage) count /= 2;  // escorts only
@@ -78,23 +80,23 @@ std::vector<StageRow> StagePlanner::plan(int stage, StagePace pace) {
 
   int timeLimit = 0, turnLimit = 0;
   switch (mission) {
-    case 4:
+    case MissionType::kKillAllInTurns:
       turnLimit = lastSpawn + 24;
       break;
-    case 5:
+    case MissionType::kBossInTurns:
       turnLimit = 36;
       break;
-    case 6:
+    case MissionType::kKillAllInTurnsNoFences:
       turnLimit = lastSpawn + 20;
       break;
-    case 7:
+    case MissionType::kReachTurn:
       turnLimit = lastSpawn + 22;
       break;
-    case 8:
-    case 10:
+    case MissionType::kKillAllInTime:
+    case MissionType::kKillAllInTimeNoFences:
       timeLimit = static_cast<int>(std::ceil((lastSpawn + 26) * 2.0 / 100.0));
       break;
-    case 9:
+    case MissionType::kBossInTime:
       timeLimit = 1;
       break;
     default:

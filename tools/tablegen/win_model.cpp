@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "Data/MissionType.h"
+
 namespace tablegen {
 
 namespace {
@@ -20,10 +22,12 @@ std::vector<Job> jobsOf(const std::vector<StageRow>& rows, const MonsterCatalog&
   if (rows.empty()) return jobs;
   const StageRow& first = rows.front();
   const int mission = first.mission;
-  const bool fences = missionHasFences(mission);
+  const bool fences = MissionType::hasFences(mission);
+  using namespace MissionType;
   int limit = std::numeric_limits<int>::max();
-  if (mission == 4 || mission == 5 || mission == 6) limit = first.turnLimit;
-  if (mission == 8 || mission == 9 || mission == 10)
+  if (mission == kKillAllInTurns || mission == kBossInTurns || mission == kKillAllInTurnsNoFences)
+    limit = first.turnLimit;
+  if (mission == kKillAllInTime || mission == kBossInTime || mission == kKillAllInTimeNoFences)
     limit = static_cast<int>(100.0 * first.timeLimit / WinModel::kSecondsPerTurn);
   for (const StageRow& row : rows) {
     const Monster& m = monsters.at(row.monster);
@@ -36,7 +40,7 @@ std::vector<Job> jobsOf(const std::vector<StageRow>& rows, const MonsterCatalog&
     } else {
       deadline = release + ceilDiv(22 - startRow, m.movement) - 1;
     }
-    if (mission == 7) {
+    if (mission == kReachTurn) {
       if (deadline >= first.turnLimit) continue;  // the stage is won before this one breaks through
     }
     deadline = std::min(deadline, limit);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cross-thread tests under ThreadSanitizer, which cannot share a build with AddressSanitizer,
-# in build/tsan. One row per run: the test executable and its GoogleTest filter. A filter that
-# matches no test fails the run, so a renamed suite cannot silently run nothing.
+# in build/tsan. One row per run: the test executable and its GoogleTest filter. Each pattern of a
+# filter must match a test, or the run fails: a renamed suite cannot silently run nothing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,6 +14,8 @@ runs=(
   "tests/server/server_tests  *"
   # The host bridge's native entry points called from other threads.
   "tests/Classes/game_tests  BridgeThreadsTest.*:JniAndroidTest.*:JniEntryPointsTest.*"
+  # The game ended while transfers and host answers are in flight.
+  "tests/Classes/game_tests  ShutdownRaceTest.*"
   # The stand-in host's answer thread.
   "tests/desktop/desktop_tests  StandInHostTest.*:BridgeRoundTripTest.*"
 )
@@ -31,11 +33,15 @@ cmake --build build/tsan -j "$jobs" --target $(printf '%s\n' "${targets[@]}" | s
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan/server.supp"
 for run in "${runs[@]}"; do
   read -r exe filter <<<"$run"
-  count=$("build/tsan/$exe" --gtest_list_tests --gtest_filter="$filter" | grep -c '^  ' || true)
-  if [ "$count" -eq 0 ]; then
-    echo "tsan: the filter '$filter' of $exe matches no test" >&2
-    exit 1
-  fi
+  IFS=: read -r -a patterns <<<"$filter"
+  for pattern in "${patterns[@]}"; do
+    matched=$("build/tsan/$exe" --gtest_list_tests --gtest_filter="$pattern" | grep -c '^  ' || true)
+    if [ "$matched" -eq 0 ]; then
+      echo "tsan: the pattern '$pattern' of $exe matches no test" >&2
+      exit 1
+    fi
+  done
+  count=$("build/tsan/$exe" --gtest_list_tests --gtest_filter="$filter" | grep -c '^  ')
   echo "== ThreadSanitizer: $exe ($count tests) $filter"
   "build/tsan/$exe" --gtest_filter="$filter" --gtest_brief=1
 done

@@ -11,34 +11,27 @@ namespace eng {
 namespace {
 
 std::mutex g_mutex;
-std::unique_ptr<NativeHostBackend> g_native;
-std::unique_ptr<HostBackend> g_installed;
-bool g_hookRegistered = false;
-
+std::shared_ptr<NativeHostBackend> g_native;
+std::shared_ptr<HostBackend> g_installed;
 // Both backends are made fresh for every test.
 void ensureResetHook() {
-  if (g_hookRegistered) return;
-  g_hookRegistered = true;
-  registerResetHook([] {
-    g_hookRegistered = false;
-    HostSeam::reset();
-  });
+  registerResetHookOnce(&g_mutex, [] { HostSeam::reset(); });
 }
 
 }  // namespace
 
-HostBackend& HostSeam::backend() {
+std::shared_ptr<HostBackend> HostSeam::backend() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (g_installed) return *g_installed;
+  if (g_installed) return g_installed;
   if (!g_native) {
-    g_native = std::make_unique<NativeHostBackend>();
+    g_native = std::make_shared<NativeHostBackend>();
     ensureResetHook();
   }
-  return *g_native;
+  return g_native;
 }
 
 void HostSeam::setBackend(std::unique_ptr<HostBackend> backend) {
-  std::unique_ptr<HostBackend> old;
+  std::shared_ptr<HostBackend> old;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     old = std::move(g_installed);
@@ -50,15 +43,15 @@ void HostSeam::setBackend(std::unique_ptr<HostBackend> backend) {
 NativeHostBackend& HostSeam::native() {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!g_native) {
-    g_native = std::make_unique<NativeHostBackend>();
+    g_native = std::make_shared<NativeHostBackend>();
     ensureResetHook();
   }
   return *g_native;
 }
 
 void HostSeam::reset() {
-  std::unique_ptr<HostBackend> installed;
-  std::unique_ptr<NativeHostBackend> native;
+  std::shared_ptr<HostBackend> installed;
+  std::shared_ptr<NativeHostBackend> native;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     installed = std::move(g_installed);
@@ -67,11 +60,11 @@ void HostSeam::reset() {
 }
 
 bool HostSeam::hasStatic(const std::string& className, const std::string& name, const std::string& signature) {
-  return backend().find({className, name, signature, true});
+  return backend()->find({className, name, signature, true});
 }
 
 bool HostSeam::hasMethod(const std::string& className, const std::string& name, const std::string& signature) {
-  return backend().find({className, name, signature, false});
+  return backend()->find({className, name, signature, false});
 }
 
 HostResult HostSeam::callStatic(const std::string& className, const std::string& name, const std::string& signature,
@@ -103,7 +96,7 @@ HostResult HostSeam::invoke(const HostMethod& method, const HostObject* self, co
     log("host: arguments do not fit %s.%s %s", method.className.c_str(), method.name.c_str(), method.signature.c_str());
     return {HostStatus::BadCall, std::nullopt, nullptr};
   }
-  return backend().call(method, *signature, self, args);
+  return backend()->call(method, *signature, self, args);
 }
 
 }  // namespace eng

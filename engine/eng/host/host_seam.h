@@ -17,11 +17,14 @@ class NativeHostBackend;
 class HostSeam {
  public:
   // The backend in use: the native stand-in unless another was installed (JNI_OnLoad installs
-  // the JNI backend when the library runs inside a JVM).
-  static HostBackend& backend();
-  // Installs a backend (takes ownership); null goes back to the native stand-in.
+  // the JNI backend when the library runs inside a JVM). Shared: a call keeps its backend alive
+  // until it returns, also when setBackend or reset replaces it meanwhile.
+  static std::shared_ptr<HostBackend> backend();
+  // Installs a backend (takes ownership); null goes back to the native stand-in. The old one goes
+  // once the last call into it has returned.
   static void setBackend(std::unique_ptr<HostBackend> backend);
-  // The native stand-in's registry (always there, also while another backend is installed).
+  // The native stand-in's registry (always there, also while another backend is installed). Valid
+  // until the next reset; setBackend leaves it in place.
   static NativeHostBackend& native();
   // Back to a fresh native stand-in with no handlers (test reset).
   static void reset();

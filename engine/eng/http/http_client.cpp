@@ -20,17 +20,15 @@ constexpr double kDefaultTimeout = 30.0;
 HttpClient* g_client = nullptr;
 double g_connectTimeout = kDefaultConnectTimeout;
 double g_timeout = kDefaultTimeout;
-bool g_hookRegistered = false;
+std::size_t g_maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
 
 // The shared client and the time-out settings are torn down together between tests.
 void ensureResetHook() {
-  if (g_hookRegistered) return;
-  g_hookRegistered = true;
-  registerResetHook([] {
+  registerResetHookOnce(&g_client, [] {
     HttpClient::resetInstance();
     g_connectTimeout = kDefaultConnectTimeout;
     g_timeout = kDefaultTimeout;
-    g_hookRegistered = false;
+    g_maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
   });
 }
 
@@ -69,6 +67,13 @@ void HttpClient::setTimeout(double seconds) {
 
 double HttpClient::timeout() { return g_timeout; }
 
+void HttpClient::setMaxReplyBytes(std::size_t bytes) {
+  ensureResetHook();
+  g_maxReplyBytes = bytes;
+}
+
+std::size_t HttpClient::maxReplyBytes() { return g_maxReplyBytes; }
+
 HttpClient::HttpClient()
     : link_(std::make_shared<Link>(Link{this})),
       busy_(0),
@@ -89,13 +94,14 @@ void HttpClient::send(HttpRequest* request) {
   if (recording_)
     records_.push_back({request->method(), request->url(), request->headers(), request->body(), request->tag()});
   std::vector<std::string> leftOut;
-  Job job{nextId_++, {}, &Director::instance().mainQueue()};
+  Job job{nextId_++, {}, Director::instance().sharedMainQueue()};
   job.wire.method = request->method();
   job.wire.url = request->url();
   job.wire.headerLines = wireHeaderLines(request->headers(), &leftOut);
   if (request->method() == HttpMethod::Post) job.wire.body = request->body();
   job.wire.connectTimeoutMs = milliseconds(g_connectTimeout);
   job.wire.totalTimeoutMs = milliseconds(g_timeout);
+  job.wire.maxReplyBytes = g_maxReplyBytes;
   for (const std::string& line : leftOut) log("HttpClient: header line \"%s\" not sent (no colon)", line.c_str());
 
   waiting_.emplace(job.id, Ptr<HttpRequest>(request));

@@ -34,8 +34,9 @@ struct HttpRecord {
 // Every request sent gets exactly one reply, handed to its call-back on the main thread in the
 // frame's main-queue phase, unless the client shuts down first: shutdown() stops the transfers,
 // drops every reply not yet handed over and no call-back runs after it. Replies are posted to the
-// director's main queue, so the director must outlive the client (the test kit's reset shuts the
-// client down before it resets the director).
+// main queue of the director the request was sent under; a worker holds a share of that queue, so
+// a reply that finishes after the director is gone is dropped with a log line (the game's end and
+// the test kit's reset shut the client down before they reset the director).
 class HttpClient {
  public:
   // Worker threads in the pool.
@@ -52,6 +53,12 @@ class HttpClient {
   // Limit for a whole transfer including redirects, in seconds (30 by default; 0: none).
   static void setTimeout(double seconds);
   static double timeout();
+  // Largest reply body taken, in bytes (16 MiB by default; 0: no limit); a bigger reply fails its
+  // transfer ("the reply is larger than the limit ...") and is never held whole. Applies to
+  // requests sent later.
+  static constexpr std::size_t kDefaultMaxReplyBytes = 16u << 20;
+  static void setMaxReplyBytes(std::size_t bytes);
+  static std::size_t maxReplyBytes();
 
   // A client of its own (tests); the workers start with the first request.
   HttpClient();
@@ -87,7 +94,8 @@ class HttpClient {
   struct Job {
     std::uint64_t id = 0;
     HttpWire wire;
-    MainQueue* queue = nullptr;
+    // The queue of the director the request was sent under; a reply after it closed is dropped.
+    std::shared_ptr<MainQueue> queue;
   };
   void startWorkers();
   void work(std::size_t index);

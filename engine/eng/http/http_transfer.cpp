@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace eng {
 
@@ -28,9 +29,23 @@ bool hasName(const std::string& line, const char* name) {
   });
 }
 
+// The reply body as it arrives, up to its limit; past it the transfer is cut off (a short count
+// makes libcurl end it with a write error).
+struct Collector {
+  std::string* body;
+  std::size_t limit;
+  bool over = false;
+};
+
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* collector = static_cast<Collector*>(target);
+  const std::size_t n = size * count;
+  if (collector->limit > 0 && n > collector->limit - collector->body->size()) {
+    collector->over = true;
+    return 0;
+  }
+  collector->body->append(data, n);
+  return n;
 }
 
 }  // namespace
@@ -94,8 +109,12 @@ HttpOutcome HttpTransfer::run(const HttpWire& wire, const std::atomic<bool>& sto
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, wire.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, wire.totalTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  Collector collector{&outcome.body, wire.maxReplyBytes};
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &outcome.body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collector);
+  // A declared length over the limit ends the transfer before any of the body is read.
+  if (wire.maxReplyBytes > 0)
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(wire.maxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   if (wire.method == HttpMethod::Post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -142,7 +161,13 @@ HttpOutcome HttpTransfer::run(const HttpWire& wire, const std::atomic<bool>& sto
   if (done) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
     outcome.completed = result == CURLE_OK;
-    if (!outcome.completed) outcome.error = errorText[0] ? errorText : curl_easy_strerror(result);
+    if (collector.over || result == CURLE_FILESIZE_EXCEEDED) {
+      outcome.completed = false;
+      outcome.error = "the reply is larger than the limit of " + std::to_string(wire.maxReplyBytes) + " bytes";
+      std::string().swap(outcome.body);
+    } else if (!outcome.completed) {
+      outcome.error = errorText[0] ? errorText : curl_easy_strerror(result);
+    }
   } else if (stopped) {
     outcome.error = "stopped at shutdown";
   }

@@ -21,6 +21,8 @@ struct HttpWire {
   // Limits in milliseconds: reaching the server, and the whole transfer.
   long connectTimeoutMs = 0;
   long totalTimeoutMs = 0;
+  // Largest reply body taken, in bytes (0: no limit); a bigger one fails the transfer.
+  std::size_t maxReplyBytes = 0;
 };
 
 // What came back.

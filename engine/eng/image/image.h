@@ -1,10 +1,21 @@
 // Decoded pixels: RGBA, 8 bits a channel, rows from the top of the picture down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace eng {
+
+// Largest picture the decoders take, in pixels: 4096 x 4096 (64 MiB decoded), four times the
+// largest shipped sheet (2048 x 2048). A bigger one is refused from its header, before any pixel
+// memory is taken.
+constexpr std::size_t kMaxImagePixels = 4096u * 4096u;
+
+// True when a picture of w x h pixels may be decoded: neither side 0 and at most kMaxImagePixels.
+constexpr bool isDecodableSize(std::uint64_t w, std::uint64_t h) {
+  return w > 0 && h > 0 && w <= kMaxImagePixels && h <= kMaxImagePixels && w * h <= kMaxImagePixels;
+}
 
 struct Image {
   int width = 0;

@@ -1,8 +1,6 @@
 #include "eng/image/image_decoder.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "eng/file_utils.h"
 #include "eng/image/jpeg_decoder.h"
@@ -42,12 +40,11 @@ std::optional<Image> loadImageFile(const std::string& name) {
 }
 
 std::optional<Image> loadImagePath(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<std::uint8_t> bytes;
+  if (!FileUtils::readRegularFile(path, bytes)) {
     log("image: cannot read \"%s\"", name.c_str());
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return decodeImage(bytes, name);
 }
 

@@ -41,10 +41,15 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Image* out, JpegErro
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
+  // Refused from the header, before the decoder takes memory for the picture.
+  if (!isDecodableSize(info.image_width, info.image_height)) {
+    std::snprintf(err->message, sizeof err->message, "unsupported size %u x %u", info.image_width, info.image_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
-  if (info.output_width == 0 || info.output_height == 0 || info.output_width > 16384 || info.output_height > 16384 ||
-      info.output_components != 4) {
+  if (!isDecodableSize(info.output_width, info.output_height) || info.output_components != 4) {
     std::snprintf(err->message, sizeof err->message, "unsupported size or colour layout");
     jpeg_destroy_decompress(&info);
     return false;

@@ -22,7 +22,7 @@ std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const
   Image image;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
-  if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
+  if (!isDecodableSize(png.width, png.height)) {
     log("image: \"%s\" has an unsupported PNG size %u x %u", name.c_str(), png.width, png.height);
     png_image_free(&png);
     return std::nullopt;

@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::size_t kPvrHeaderSize = 52;  // both the legacy and the v3 header
 constexpr std::size_t kCczHeaderSize = 16;
-// Uncompressed payloads above this are refused rather than allocated.
-constexpr std::uint32_t kMaxPayload = 256u << 20;
-constexpr std::uint32_t kMaxSide = 16384;
+// Uncompressed payloads above this are refused rather than allocated: the largest picture the
+// decoders take at 4 bytes a pixel, with room for the header and its metadata.
+constexpr std::uint32_t kMaxPayload = static_cast<std::uint32_t>(kMaxImagePixels * 4 + (1u << 20));
 
 std::uint32_t le32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -83,7 +83,7 @@ std::optional<Image> convert(const std::uint8_t* src, std::size_t size, std::uin
 }
 
 bool checkSize(std::uint32_t w, std::uint32_t h, const std::string& name) {
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+  if (!isDecodableSize(w, h)) {
     log("image: \"%s\" has an unsupported PVR size %u x %u", name.c_str(), w, h);
     return false;
   }

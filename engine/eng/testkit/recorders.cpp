@@ -7,6 +7,8 @@
 
 #include "eng/audio.h"
 #include "eng/audio/recorder/audio_recorder.h"
+#include "eng/director.h"
+#include "eng/event_dispatcher.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/host/native/native_host_object.h"
@@ -80,6 +82,16 @@ std::vector<std::string> httpBodies(const std::string& urlEnd) {
   std::vector<std::string> bodies;
   for (const HttpRecord& r : httpRequests(urlEnd)) bodies.push_back(r.body);
   return bodies;
+}
+
+void countTouches(Node* node, int* count) {
+  auto* listener = TouchOneByOneListener::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [count](Touch*) {
+    ++*count;
+    return true;
+  };
+  Director::instance().eventDispatcher().addWithSceneGraphPriority(listener, node);
 }
 
 void addFrame(const std::string& name, float w, float h) {

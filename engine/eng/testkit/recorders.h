@@ -1,6 +1,6 @@
 // The test kit's recorders and fixtures of shared state: the audio backend every test runs on,
-// host calls by method name, HTTP requests, sprite frames at a size and the frames of the
-// placeholder art's lists at their manifest sizes.
+// host calls by method name, HTTP requests, touches that reach a node, sprite frames at a size and
+// the frames of the placeholder art's lists at their manifest sizes.
 #pragma once
 
 #include <initializer_list>
@@ -13,6 +13,10 @@
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/http/http_client.h"
+
+namespace eng {
+class Node;
+}  // namespace eng
 
 namespace eng::testkit {
 
@@ -45,6 +49,11 @@ void recordHttp();
 std::vector<HttpRecord> httpRequests(const std::string& urlEnd = {});
 // The bodies of those requests.
 std::vector<std::string> httpBodies(const std::string& urlEnd);
+
+// ---- Touches ----
+// A listener of node's that takes and swallows every touch reaching it and adds one to *count at
+// each (a screen under a popup: what the popup lets through).
+void countTouches(Node* node, int* count);
 
 // ---- Sprite frames ----
 // A frame of w x h points without pixels in the frame cache: a sprite that shows it has that size.

@@ -1,5 +1,7 @@
 #include <functional>
+#include <string>
 
+#include "Battle/MinimapBar.h"
 #include "Popup/ChallengeEndPopup.h"
 #include "Popup/GameEndPopup.h"
 #include "Puzzle/PuzzleLayer.h"
@@ -237,6 +239,32 @@ TEST_F(BattleSceneTest, ARestartBuildsANewBattleFromZero) {
   EXPECT_EQ(game->getBattleLayer()->getMissiles()->count(), 0u);
   untilPlaying();
   EXPECT_TRUE(game->isPlaying());
+}
+
+TEST_F(BattleSceneTest, ABattleFromATableWithMistypedMembersStartsLogsThemAndPlays) {
+  // Every monster's picture format a number, sound format an array and class a text.
+  std::string table = monsterTable();
+  auto retype = [&table](const std::string& key, const std::string& value) {
+    for (std::size_t at = table.find(key); at != std::string::npos; at = table.find(key, at + 1)) {
+      const std::size_t start = at + key.size() + 2, end = table.find_first_of(",}", start);
+      table.replace(start, end - start, value);
+    }
+  };
+  retype("IMG_FORMAT", "7");
+  retype("SE_FORMAT", "[1]");
+  retype("DATAENEMY_CLASS", "\"boss\"");
+  env.writeResource("Data/data_monster.json", table);
+  scene();
+  untilPlaying();
+  EXPECT_TRUE(game->isPlaying());
+  ASSERT_EQ(enemyCount(), 1u);
+  EXPECT_EQ(enemy(0)->getDataEnemy()->enemyClass, 0);
+  EXPECT_GT(game->getHudLayer()->getTurnGauge()->childCount(), 0u);
+  fire(1, 2, 0, 0, 3, 0);
+  env.stepSeconds(3);
+  EXPECT_EQ(env.logCount(R"(TableLookup: "IMG_FORMAT" holds a number, not a text; read as "")"), 1);
+  EXPECT_EQ(env.logCount(R"(TableLookup: "SE_FORMAT" holds an array, not a text; read as "")"), 1);
+  EXPECT_EQ(env.logCount(R"(TableLookup: "DATAENEMY_CLASS" holds a text, not a number; read as 0)"), 1);
 }
 
 TEST_F(BattleSceneTest, TheLoadingSceneHandsOverToABattleOfItsOption) {

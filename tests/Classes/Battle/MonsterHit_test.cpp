@@ -301,11 +301,13 @@ TEST_F(MonsterHitTest, InTheTutorialAMonsterAsksTheTutorialBattlefield) {
   ASSERT_EQ(tutorial->getEnemyMissiles()->count(), 1u);
   EXPECT_EQ(tutorial->getEnemyMissiles()->atAs<EnemyMissileObject>(0)->tag(), 1);
   EXPECT_EQ(layer->getEnemyMissiles()->count(), 0u);
+  // The explosion is one more child of the tutorial HUD.
+  const std::size_t hudChildren = TGameHudLayer::sharedTGameHudLayer()->childCount();
   setup()->setITEM_MISSILE_X(2);
   setup()->setITEM_MISSILE_Y(10);
   env.stepFrames(1);
   EXPECT_EQ(countCalls("battle_se_rocket_002.mp3"), 1);
-  EXPECT_EQ(TGameHudLayer::sharedTGameHudLayer()->childCount(), 1u);
+  EXPECT_EQ(TGameHudLayer::sharedTGameHudLayer()->childCount(), hudChildren + 1);
 }
 
 }  // namespace

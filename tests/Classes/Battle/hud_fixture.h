@@ -57,24 +57,21 @@ class HudTest : public BattleTest {
   }
   GameHudLayer* hud() const { return game->getHudLayer(); }
 
-  // The battle the screenshot shows, from the shipped sheets: the runner comes in, the last row's
-  // icon climbs the turn gauge, two fences are hurt, a row of missiles flies and a combo shows
-  // (0.4 s into it).
-  void stageScreenshotBattle() {
+  // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
+  void loadShippedSheets() {
     env.useProjectResources();
-    // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
     cache.removeAll();
     for (const char* sheet : {"Game/gameui_01.plist", "Game/gameui_02.plist", "Game/monster_0.plist",
                               "Game/monster_1.plist", "effect/effect_0.plist"})
       cache.addSpriteFramesWithFile(sheet);
+  }
+  // The battle the screenshot shows, from the shipped sheets: the runner comes in, the last row's
+  // icon climbs the turn gauge, two fences are hurt, a row of missiles flies and a combo shows
+  // (0.4 s into it).
+  void stageScreenshotBattle() {
+    loadShippedSheets();
     battle();
-    // The placeholder battlefield picture is opaque over all its 1136 rows and would hide the board
-    // that it is drawn over; without it the scene's own background shows.
-    for (eng::Node* child : layer->children())
-      if (auto* picture = dynamic_cast<eng::Sprite*>(child);
-          picture && picture->frameName() == "game_stage_bg_001_002.png")
-        picture->setVisible(false);
     setup()->setCURRENT_TURN(10);
     env.stepFrames(1);
     wall(1)->getDataFence()->hp = 30;

@@ -78,6 +78,14 @@ TEST_F(DataGameSetupTest, MissingOrDamagedTablesStayEmptyWithALogLine) {
   EXPECT_EQ(setup->stringData.size(), 4u);  // look-ups never grow the table
 }
 
+TEST_F(DataGameSetupTest, ATableNestedPastTheReadersDepthLimitIsRefusedWithALogLine) {
+  env.writeResource("Data/data_fence.json", std::string(5000, '[') + std::string(5000, ']'));
+  DataGameSetup* setup = DataGameSetup::sharedDataGameSetup();
+  EXPECT_FALSE(setup->onLoadFenceData());
+  EXPECT_TRUE(setup->fenceData.isNull());
+  EXPECT_GE(env.logCount("DataGameSetup::onLoadFenceData Data/data_fence.json is not valid JSON: "), 1);
+}
+
 TEST_F(DataGameSetupTest, LookupsGiveTheirDefaultForWrongTypes) {
   Json::Value table;
   Json::Reader().parse(R"([{"n": 3, "d": 2.9, "s": "x", "b": true, "big": 9999999999, "t": "12"}, [1, "2", null]])",
@@ -99,6 +107,25 @@ TEST_F(DataGameSetupTest, LookupsGiveTheirDefaultForWrongTypes) {
   EXPECT_EQ(TableLookup::intOf(TableLookup::row(table, 1), "n", -1), -1);  // an array is not a record
   EXPECT_EQ(TableLookup::intAt(record, 0, -1), -1);                        // a record is not a row
   EXPECT_TRUE(TableLookup::row(table, -1).isNull());
+}
+
+TEST_F(DataGameSetupTest, APresentValueOfAnotherTypeIsLoggedOncePerNameAndAnAbsentOneNot) {
+  Json::Value table;
+  Json::Reader().parse(R"([{"n": "x", "s": 4, "z": null, "big": 1e12}, [1, "2"]])", table);
+  const Json::Value& record = TableLookup::row(table, 0);
+  for (int i = 0; i < 3; ++i) {  // read as every frame would
+    EXPECT_EQ(TableLookup::intOf(record, "n", 5), 5);
+    EXPECT_EQ(TableLookup::textOf(record, "s", "d"), "d");
+    EXPECT_EQ(TableLookup::intOf(record, "big", 0), 0);
+    EXPECT_EQ(TableLookup::intAt(TableLookup::row(table, 1), 1, 7), 7);
+    EXPECT_EQ(TableLookup::intOf(record, "z", 1), 1);
+    EXPECT_EQ(TableLookup::intOf(record, "missing", 2), 2);
+  }
+  EXPECT_EQ(env.logCount(R"(TableLookup: "n" holds a text, not a number; read as 5)"), 1);
+  EXPECT_EQ(env.logCount(R"(TableLookup: "s" holds a number, not a text; read as "d")"), 1);
+  EXPECT_EQ(env.logCount(R"(TableLookup: "big" holds a number, not a number within the int range; read as 0)"), 1);
+  EXPECT_EQ(env.logCount("TableLookup: column 1 holds a text, not a number; read as 7"), 1);
+  EXPECT_EQ(env.logCount("TableLookup:"), 4);  // null and absent values stand for none
 }
 
 TEST_F(DataGameSetupTest, StartsWithTheGameInProgressDefaults) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "Classes/support/time_away.h"
 #include "Data/DeviceDate.h"
 #include "Data/UserData.h"
 #include "Network/ManagerPlant.h"
@@ -18,16 +19,6 @@ class FarmModelTest : public tw::EngineTest {
   void TearDown() override { DeviceDate::setTimeSource(nullptr); }
   static std::string stored(const char* key) { return eng::KeyValueStore::instance().get(key); }
   static ManagerPlant* farm() { return ManagerPlant::sharedManagerPlant(); }
-  // The game goes to the background, `seconds` pass, and it comes back with a long first frame.
-  void awayFor(std::time_t& now, int seconds) {
-    eng::Director& director = eng::Director::instance();
-    DeviceDate::getInstance()->getLocalTime(true);
-    director.stopAnimation();
-    now += seconds;
-    DeviceDate::getInstance()->getLocalTime(false);
-    director.startAnimation();
-    director.frame(static_cast<float>(seconds));
-  }
 };
 
 TEST_F(FarmModelTest, APotGrowsRipensWithersAndIsCleanedAcrossTheBackground) {
@@ -43,7 +34,7 @@ TEST_F(FarmModelTest, APotGrowsRipensWithersAndIsCleanedAcrossTheBackground) {
   env.stepSeconds(10);
   EXPECT_EQ(stored("USER_DATA_PLANT1TIME"), "28790");  // every step stores the timers
 
-  awayFor(now, 28780);
+  tw::awayFor(now, 28780);
   EXPECT_EQ(farm()->getPlantState(0), ManagerPlant::kGrowing);
   EXPECT_NEAR(farm()->getTime(0), 10, 1);  // the long frame counted one frame, not the time away
   env.stepSeconds(11);
@@ -51,7 +42,7 @@ TEST_F(FarmModelTest, APotGrowsRipensWithersAndIsCleanedAcrossTheBackground) {
   EXPECT_TRUE(farm()->isHarvest());
   EXPECT_NEAR(farm()->getRipeTime(0), 21600, 1);
 
-  awayFor(now, 21590);
+  tw::awayFor(now, 21590);
   EXPECT_EQ(farm()->getPlantState(0), ManagerPlant::kRipe);
   env.stepSeconds(11);
   EXPECT_EQ(farm()->getPlantState(0), ManagerPlant::kWithered);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "Classes/support/time_away.h"
 #include "Data/DeviceDate.h"
 #include "Data/UserData.h"
 #include "Network/ManagerHeart.h"
@@ -101,19 +102,10 @@ TEST_F(HeartClockTest, OneTimerHoweverOftenItIsScheduled) {
 TEST_F(HeartClockTest, TimeAwayIsAppliedOnceAcrossBackgroundAndForeground) {
   std::time_t now = 1700012345;
   DeviceDate::setTimeSource([&now] { return now; });
-  eng::Director& director = eng::Director::instance();
-  auto awayFor = [&](int seconds) {
-    DeviceDate::getInstance()->getLocalTime(true);
-    director.stopAnimation();
-    now += seconds;
-    DeviceDate::getInstance()->getLocalTime(false);
-    director.startAnimation();
-    // The first frame measures the whole time away; the clock counts one frame of it.
-    director.frame(static_cast<float>(seconds));
-  };
   clock()->setHeart(4);
   env.stepSeconds(100);
-  awayFor(100);
+  // The first frame back measures the whole time away; the clock counts one frame of it.
+  tw::awayFor(now, 100);
   EXPECT_EQ(hearts(), 4);
   EXPECT_NEAR(clock()->getRemainTime(), 400, 0.2);
 
@@ -121,7 +113,7 @@ TEST_F(HeartClockTest, TimeAwayIsAppliedOnceAcrossBackgroundAndForeground) {
   // countdown gives the next at its first step, which starts a full 600 s.
   clock()->setHeart(2);
   clock()->setRemainHeartTime(250);
-  awayFor(1000);
+  tw::awayFor(now, 1000);
   EXPECT_EQ(hearts(), 3);
   env.stepSeconds(0.2);
   EXPECT_EQ(hearts(), 4);

@@ -99,7 +99,7 @@ TEST_F(JniAndroidTest, TheLogInStoresTheIdAndFlagAndAsksForThePicture) {
   const struct {
     const char* id;
     const char* picture;
-  } cases[] = {{"user-9", "/user-9/picture"}, {"", "/picture"}};
+  } cases[] = {{"user-9", "/user-9/picture"}, {"user-10", "/user-10/picture"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     eng::HttpClient::instance().clearRecords();
@@ -116,6 +116,28 @@ TEST_F(JniAndroidTest, TheLogInStoresTheIdAndFlagAndAsksForThePicture) {
     ASSERT_EQ(requestsSent().size(), 1u);
     EXPECT_NE(requestsSent()[0].find(c.picture), std::string::npos) << requestsSent()[0];
   }
+}
+
+TEST_F(JniAndroidTest, ALogInWithNoIdLogsNobodyInAndARepeatedOneStartsNoSecondDownload) {
+  UserData* user = UserData::getInstance();
+  user->setisAppLogin(false);
+  const std::string before = user->getUserID()->str();
+  // The host's null arrives as the empty text.
+  fromHostThread([] { JniEntryPoints::setUserId(""); });
+  env.stepFrames(1);
+  EXPECT_FALSE(user->getisAppLogin());
+  EXPECT_EQ(user->getUserID()->str(), before);
+  EXPECT_TRUE(requestsSent().empty());
+  EXPECT_EQ(env.logCount("JniAndroid: the host's log-in came with no user id; the player stays logged out"), 1);
+
+  for (const char* id : {"user-9", "user-9", "user-9", "user-10", "user-10"})
+    fromHostThread([id] { JniEntryPoints::setUserId(id); });
+  env.stepFrames(1);
+  EXPECT_TRUE(user->getisAppLogin());
+  EXPECT_EQ(user->getUserID()->str(), "user-10");
+  EXPECT_EQ(requestsContaining("/user-9/picture"), 1);
+  EXPECT_EQ(requestsContaining("/user-10/picture"), 1);
+  EXPECT_EQ(requestsSent().size(), 2u);
 }
 
 TEST_F(JniAndroidTest, TheBackupIsWrittenHandedToTheHostAndItsAnswerToldToTheMap) {

@@ -1,22 +1,19 @@
-// The host bridge against a recording native host and a stand-in game server on a free loopback
-// port; the game's requests are recorded by the HTTP client.
+// The host bridge against a recording native host (the activity of the test kit) and a stand-in
+// game server on a free loopback port; the game's requests are recorded by the HTTP client.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Network/GameServerSettings.h"
+#include "Classes/support/local_server.h"
 #include "Network/JniAndroid.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
 #include "eng/http/http_client.h"
 #include "eng/object_array.h"
 #include "eng/testkit/recorders.h"
-#include "stand_in_server.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -44,38 +41,25 @@ class BridgeTest : public EngineTest {
   static constexpr const char* kActivity = JniAndroid::kActivityClass;
 
   void SetUp() override {
-    folder_ = env.writablePath() + "server/";
-    gameserver::ServerSettings s;
-    s.port = 0;
-    s.databasePath = folder_ + "record.sqlite";
-    s.backupFolder = folder_ + "backups";
-    std::filesystem::create_directories(folder_);
-    server = std::make_unique<gameserver::StandInServer>(s);
-    ASSERT_TRUE(server->start());
-    GameServerSettings::setServerAddress(server->address());
-    GameServerSettings::setPictureAddress(server->address());
+    pointGameAt(server->address());
     eng::testkit::recordHttp();
-    eng::NativeHostBackend& host = eng::HostSeam::native();
-    host.registerStatic(kActivity, "activityPointer", "()Ljava/lang/Object;",
-                        [this](const eng::NativeHostObject*, const eng::HostArgs&) {
-                          return eng::NativeHostValue{std::nullopt, activity_};
-                        });
-    for (const char* name : {"Buy"}) host.registerMethod(kActivity, name, "(Ljava/lang/String;)V", nothing());
-    for (const char* name : {"onFacebookLogin", "showUpdate", "ShowExit", "showAd", "hideAd", "showFullAd"})
-      host.registerMethod(kActivity, name, "()V", nothing());
-    host.registerMethod(kActivity, "onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                        nothing());
-    host.clearCalls();
+    eng::testkit::installHostObject(kActivity, "activityPointer",
+                                    {{"Buy", "(Ljava/lang/String;)V"},
+                                     {"onFacebookLogin", "()V"},
+                                     {"showUpdate", "()V"},
+                                     {"ShowExit", "()V"},
+                                     {"showAd", "()V"},
+                                     {"hideAd", "()V"},
+                                     {"showFullAd", "()V"},
+                                     {"onBackupData", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"}});
+    eng::HostSeam::native().clearCalls();
     // As at start-up: the entry points lead to the bridge.
     JniAndroid::sharedJniAndroid();
   }
   void TearDown() override {
     eng::HttpClient::instance().waitUntilIdle(10);
     eng::HttpClient::resetInstance();
-    server.reset();
-  }
-  static eng::NativeHostHandler nothing() {
-    return [](const eng::NativeHostObject*, const eng::HostArgs&) { return eng::NativeHostValue{}; };
+    server.stop();
   }
   // The host methods called so far, by name, with their text arguments.
   static std::vector<std::string> hostCalls() { return eng::testkit::hostCallLines("activityPointer"); }
@@ -92,11 +76,7 @@ class BridgeTest : public EngineTest {
   }
   static JniAndroid* bridge() { return JniAndroid::sharedJniAndroid(); }
 
-  std::unique_ptr<gameserver::StandInServer> server;
-
- private:
-  std::string folder_;
-  std::shared_ptr<eng::HostObject> activity_ = std::make_shared<eng::NativeHostObject>(kActivity);
+  LocalServer server{env.writablePath()};
 };
 
 }  // namespace tw

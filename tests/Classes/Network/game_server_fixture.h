@@ -15,12 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "Network/GameServerSettings.h"
+#include "Classes/support/local_server.h"
 #include "Network/ManagerGameServer.h"
 #include "Network/ManagerGameServerDelegate.h"
 #include "eng/http/http_client.h"
 #include "eng/testkit/recorders.h"
-#include "stand_in_server.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -116,13 +115,6 @@ class GameServerTest : public EngineTest {
  protected:
   void SetUp() override {
     env.useProjectResources();
-    gameserver::ServerSettings s;
-    s.port = 0;
-    s.databasePath = env.writablePath() + "server-record.sqlite";
-    s.backupFolder = env.writablePath() + "server-backups";
-    s.versionText = "1.0.0";
-    server = std::make_unique<gameserver::StandInServer>(s);
-    ASSERT_TRUE(server->start());
     pointAt(server->address());
     eng::testkit::recordHttp();
   }
@@ -130,17 +122,14 @@ class GameServerTest : public EngineTest {
   void TearDown() override {
     eng::HttpClient::resetInstance();
     scripted_.reset();
-    server.reset();
+    server.stop();
   }
   // A scripted server for this test (made on first use).
   ScriptedServer& scriptedServer() {
     if (!scripted_) scripted_ = std::make_unique<ScriptedServer>();
     return *scripted_;
   }
-  static void pointAt(const std::string& address) {
-    GameServerSettings::setServerAddress(address);
-    GameServerSettings::setPictureAddress(address);
-  }
+  static void pointAt(const std::string& address) { pointGameAt(address); }
   static ManagerGameServer* client() { return ManagerGameServer::sharedManager(); }
   // Waits for every transfer and hands the replies over, resends included.
   void deliver() {
@@ -152,7 +141,7 @@ class GameServerTest : public EngineTest {
     ASSERT_EQ(http.pendingReplies(), 0u);
   }
 
-  std::unique_ptr<gameserver::StandInServer> server;
+  LocalServer server{env.writablePath()};
 
  private:
   std::unique_ptr<ScriptedServer> scripted_;

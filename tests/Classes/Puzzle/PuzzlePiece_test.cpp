@@ -9,11 +9,14 @@
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
 
 namespace tw {
 namespace {
+
+using eng::testkit::addFrame;
 
 // Records what a piece reports.
 struct PieceRecorder : PuzzlePieceDelegate {
@@ -53,9 +56,6 @@ class PuzzlePieceTest : public EngineTest {
     touch.moveTo(start + eng::Vec2(dx, dy));
     piece->touchesMoved(list);
     if (release) piece->touchesEnded(list);
-  }
-  static void addFrame(const std::string& name, float w, float h) {
-    eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, w, h)), name);
   }
 
   eng::Scene* root = nullptr;

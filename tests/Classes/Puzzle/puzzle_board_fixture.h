@@ -14,6 +14,7 @@
 #include "Puzzle/PuzzleLayerDelegate.h"
 #include "Puzzle/PuzzlePiece.h"
 #include "eng/audio/recorder/audio_recorder.h"
+#include "eng/clipping_node.h"
 #include "eng/director.h"
 #include "eng/scene.h"
 #include "eng/testkit/recorders.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@
 #include "UI/WarningPopup.h"
 #include "eng/director.h"
 #include "eng/http/http_client.h"
+#include "eng/image/image_decoder.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/headless_screen.h"
+#include "eng/testkit/node_search.h"
 #include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
 #include "support/engine_test.h"
@@ -273,3 +278,72 @@ TEST_F(LogoSceneTest, ALoggedInPlayerGoesOnToTheMap) {
 }
 
 }  // namespace
+
+// ---- The logo screen drawn with the shipped art ----
+
+class LogoScreenTest : public LogoSceneTest {
+ protected:
+  void SetUp() override {
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
+    LogoSceneTest::SetUp();
+    // The screen loads its own sheets: none of the bare frames of the lists.
+    eng::SpriteFrameCache::instance().removeAll();
+  }
+  void TearDown() override {
+    if (!screen->ok()) return;
+    LogoSceneTest::TearDown();
+    screen.reset();
+  }
+  // Pixels (every other one each way) of rows y0 to y1 and columns x0 to x1, design points, that
+  // are not the screen's white.
+  static int coloured(const eng::Image& shot, int y0, int y1, int x0 = 0, int x1 = 640) {
+    int n = 0;
+    for (int y = y0; y < y1; y += 2)
+      for (int x = x0; x < x1; x += 2)
+        n += !eng::testkit::HeadlessScreen::near(eng::testkit::HeadlessScreen::pixelAt(shot, {float(x), float(y)}),
+                                                 {255, 255, 255, 255}, 2);
+    return n;
+  }
+
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
+};
+
+TEST_F(LogoScreenTest, TheLogosBuildTheTitleCardInsideTheirSquareAndTheMarginsStayWhite) {
+  start(kVersion);
+  deliver();
+  // The first front has gone: the title stands alone on white in the square's upper part; the
+  // second front, white too, has come in over the rest (its left edge shaded, to show its wipe).
+  env.stepSeconds(0.5);
+  eng::Image shot = screen->read();
+  EXPECT_GT(coloured(shot, 560, 800), 2000);
+  EXPECT_EQ(coloured(shot, 160, 480, 60), 0);
+  // Just before the screen leaves: the whole card, and the last front has slid into the margin
+  // below without a trace, the margin above untouched.
+  env.stepSeconds(2.95 - 0.5);
+  shot = screen->read();
+  ASSERT_TRUE(screen->save(env, "logo.png"));
+  EXPECT_GT(coloured(shot, 160, 800), 320 * 320 * 9 / 10);
+  EXPECT_EQ(coloured(shot, 0, 160), 0);
+  EXPECT_EQ(coloured(shot, 800, 960), 0);
+  EXPECT_EQ(env.logCount("OpenGL error"), 0);
+}
+
+TEST_F(LogoScreenTest, TheUpdatePromptIsTheLogInSheetsDialogOverTheTitleCard) {
+  start("1.0.1");
+  deliver();
+  env.stepSeconds(3.6);
+  const eng::Image shot = screen->read();
+  ASSERT_TRUE(screen->save(env, "update_prompt.png"));
+  eng::Sprite* box = eng::testkit::findSpriteByFrameName(logo(), "ui_shop_box_pop_001.png");
+  ASSERT_NE(box, nullptr);
+  // The dialog's panel shows as its page draws it (a corner of it, away from the message).
+  auto page = eng::loadImageFile("login.png");
+  ASSERT_TRUE(page);
+  const eng::Rect r = box->spriteFrame()->rect();
+  const eng::Vec2 corner = box->convertToWorldSpace({30, 30});
+  const std::uint8_t* want =
+      page->at(static_cast<int>(r.origin.x) + 30, static_cast<int>(r.origin.y + r.size.height) - 31);
+  EXPECT_TRUE(eng::testkit::HeadlessScreen::near(eng::testkit::HeadlessScreen::pixelAt(shot, corner),
+                                                 {want[0], want[1], want[2], 255}));
+}

@@ -32,13 +32,7 @@ class LayerPopupTest : public tw::EngineTest {
     scene = eng::Scene::create();
     screen = eng::Layer::create();
     scene->addChild(screen);
-    auto* below = eng::TouchOneByOneListener::create();
-    below->setSwallowTouches(true);
-    below->onTouchBegan = [this](eng::Touch*) {
-      ++belowTouches;
-      return true;
-    };
-    eng::Director::instance().eventDispatcher().addWithSceneGraphPriority(below, screen);
+    eng::testkit::countTouches(screen, &belowTouches);
     popup = eng::createObject<LayerPopup>();
     popup->setDelegate(&recorder);
     popup->setVisible(false);

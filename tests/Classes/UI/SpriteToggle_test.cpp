@@ -22,13 +22,7 @@ class SpriteToggleTest : public tw::EngineTest {
     scene = eng::Scene::create();
     eng::Layer* screen = eng::Layer::create();
     scene->addChild(screen);
-    auto* below = eng::TouchOneByOneListener::create();
-    below->setSwallowTouches(true);
-    below->onTouchBegan = [this](eng::Touch*) {
-      ++belowTouches;
-      return true;
-    };
-    eng::Director::instance().eventDispatcher().addWithSceneGraphPriority(below, screen);
+    eng::testkit::countTouches(screen, &belowTouches);
     holder = eng::Node::create();
     scene->addChild(holder);
     toggle = SpriteToggle::create();

@@ -18,10 +18,9 @@
 #include "eng/image/png_codec.h"
 #include "eng/layer.h"
 #include "eng/platform/egl_headless/headless_view.h"
-#include "eng/render/gl_renderer.h"
-#include "eng/reset_hooks.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
+#include "eng/testkit/headless_screen.h"
 #include "eng/testkit/recorders.h"
 #include "eng/texture_cache.h"
 #include "support/engine_test.h"
@@ -42,31 +41,12 @@ using eng::Color4B;
 class UiDrawingTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    view = eng::HeadlessView::create(640, 960);
-    if (!view) GTEST_SKIP() << "no headless EGL context here";
-    renderer = std::make_unique<eng::GlRenderer>();
-    eng::Director& d = eng::Director::instance();
-    d.setFrameSize(view->frameSize());
-    d.setView(view.get());
-    d.setRenderer(renderer.get());
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
+    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
   }
-  void TearDown() override {
-    if (eng::Director* d = eng::Director::current()) {
-      d->setRenderer(nullptr);
-      d->setView(nullptr);
-    }
-    eng::resetAllSingletons();  // textures and programs go while the context is current
-    renderer.reset();
-    view.reset();
-  }
-  eng::Image frame() {
-    env.stepFrames(1);
-    return view->readPixels();
-  }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) {
-    const std::uint8_t* px = f.at(static_cast<int>(p.x), f.height - 1 - static_cast<int>(p.y));
-    return {px[0], px[1], px[2], px[3]};
-  }
+  void TearDown() override { screen.reset(); }
+  eng::Image frame() { return screen->frame(env); }
+  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   // A sprite of a w x h PNG of one colour (or left half `left`, right half `right`).
   eng::Sprite* flatSprite(const std::string& file, int w, int h, Color4B left, Color4B right) {
     eng::Image img;
@@ -87,8 +67,7 @@ class UiDrawingTest : public tw::EngineTest {
     return scene;
   }
 
-  std::unique_ptr<eng::HeadlessView> view;
-  std::unique_ptr<eng::GlRenderer> renderer;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 constexpr Color4B kRed{255, 0, 0, 255};
@@ -171,8 +150,9 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
   const eng::Image shot = frame();
 
   const std::string path = env.writablePath() + "uikit_dialog_record.png";
-  ASSERT_TRUE(view->savePng(path));
-  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) view->savePng(std::string(dir) + "/uikit_dialog_record.png");
+  ASSERT_TRUE(screen->view()->savePng(path));
+  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR"))
+    screen->view()->savePng(std::string(dir) + "/uikit_dialog_record.png");
 
   struct Spot {
     const char* what;

@@ -8,22 +8,13 @@
 
 namespace tw {
 
-class ActionTest : public EngineTest {
+class ActionTest : public SceneTest {
  protected:
   void SetUp() override {
-    scene = eng::Scene::create();
-    env.runScene(scene);
-    node = eng::Node::create();
-    scene->addChild(node);
-  }
-  // A fresh node added to the running scene.
-  eng::Node* addNode() {
-    eng::Node* n = eng::Node::create();
-    scene->addChild(n);
-    return n;
+    SceneTest::SetUp();
+    node = addNode();
   }
 
-  eng::Scene* scene = nullptr;
   eng::Node* node = nullptr;
 };
 

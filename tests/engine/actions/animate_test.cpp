@@ -5,6 +5,7 @@
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/recorders.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ class AnimateTest : public tw::ActionTest {
  protected:
   void SetUp() override {
     tw::ActionTest::SetUp();
-    for (const char* name : {"idle.png", "walk_1.png", "walk_2.png", "walk_3.png"})
-      SpriteFrameCache::instance().addSpriteFrame(SpriteFrame::create(nullptr, Rect(0, 0, 10, 20)), name);
+    eng::testkit::addFrames({"idle.png", "walk_1.png", "walk_2.png", "walk_3.png"}, 10, 20);
     sprite = Sprite::createWithSpriteFrameName("idle.png");
     scene->addChild(sprite);
   }

@@ -1,8 +1,11 @@
 #include "eng/audio/sdl_mixer/sdl_mixer_audio.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -99,6 +102,40 @@ TEST_F(SdlMixerAudioTest, MusicLoopsUntilStoppedAndIsReplacedByTheNext) {
   audio->stopMusic();
   EXPECT_FALSE(audio->isMusicPlaying());
   EXPECT_EQ(env.logCount("audio:"), 0);
+}
+
+// What a call writes to the process's standard error.
+template <typename F>
+std::string stderrOf(F call) {
+  std::fflush(stderr);
+  char path[] = "/tmp/tw-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  const int saved = dup(2);
+  dup2(file, 2);
+  call();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  char buffer[4096];
+  lseek(file, 0, SEEK_SET);
+  for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(file);
+  unlink(path);
+  return text;
+}
+
+TEST(SdlMixerAudioFallback, AnAlsaDeviceThatIsNotThereWritesNothingToStandardError) {
+  eng::testkit::TestEnvironment env;
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "tw_no_such_device", 1);
+  std::unique_ptr<eng::Audio> audio;
+  const std::string written = stderrOf([&] { audio = eng::SdlMixerAudio::create(); });
+  unsetenv("AUDIODEV");
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
+  EXPECT_NE(dynamic_cast<eng::AudioRecorder*>(audio.get()), nullptr);
+  EXPECT_EQ(env.logCount("audio: no audio device"), 1);
 }
 
 TEST(SdlMixerAudioFallback, NoDeviceGivesTheRecorderAndOneLogLine) {

@@ -17,15 +17,7 @@ using eng::Node;
 using eng::Vec2;
 using tw::core::CallAction;
 
-class ActionManagerTest : public tw::EngineTest {
- protected:
-  void SetUp() override { env.runScene(eng::Scene::create()); }
-  Node* runningNode() {
-    auto* n = Node::create();
-    Director::instance().runningScene()->addChild(n);
-    return n;
-  }
-};
+class ActionManagerTest : public tw::SceneTest {};
 
 // Moves its target to a point over a number of steps, reading the start position at its first
 // step (the shape of every "to" action).
@@ -55,7 +47,7 @@ class StepMoveTo : public eng::Action {
 };
 
 TEST_F(ActionManagerTest, TheFirstStepIsOnTheNextFrameNeverInsideRunAction) {
-  Node* n = runningNode();
+  Node* n = addNode();
   auto* a = CallAction::create(nullptr, 3);
   n->runAction(a);
   EXPECT_EQ(a->starts, 0);
@@ -73,7 +65,7 @@ TEST_F(ActionManagerTest, TheFirstStepIsOnTheNextFrameNeverInsideRunAction) {
 }
 
 TEST_F(ActionManagerTest, ToActionsReadTheirStartAtTheFirstStep) {
-  Node* n = runningNode();
+  Node* n = addNode();
   n->setPosition(0, 0);
   n->runAction(StepMoveTo::create({100, 0}, 2));
   n->setPosition(50, 0);  // after runAction, before the next frame: this is the start
@@ -85,7 +77,7 @@ TEST_F(ActionManagerTest, ToActionsReadTheirStartAtTheFirstStep) {
 }
 
 TEST_F(ActionManagerTest, SeveralActionsOnOneNodeRunTogetherInTheOrderAdded) {
-  Node* n = runningNode();
+  Node* n = addNode();
   std::string order;
   n->runAction(CallAction::create([&](float) { order += "a"; }, 2));
   n->runAction(CallAction::create([&](float) { order += "b"; }, 3));
@@ -95,7 +87,7 @@ TEST_F(ActionManagerTest, SeveralActionsOnOneNodeRunTogetherInTheOrderAdded) {
 }
 
 TEST_F(ActionManagerTest, TagsFindStopAndCount) {
-  Node* n = runningNode();
+  Node* n = addNode();
   auto* a = CallAction::create(nullptr, 100);
   auto* b = CallAction::create(nullptr, 100);
   a->setTag(5);
@@ -114,7 +106,7 @@ TEST_F(ActionManagerTest, TagsFindStopAndCount) {
 }
 
 TEST_F(ActionManagerTest, StoppingLeavesPropertiesWhereTheyAre) {
-  Node* n = runningNode();
+  Node* n = addNode();
   n->runAction(StepMoveTo::create({100, 0}, 4));
   env.stepFrames(2);
   n->stopAllActions();
@@ -123,7 +115,7 @@ TEST_F(ActionManagerTest, StoppingLeavesPropertiesWhereTheyAre) {
 }
 
 TEST_F(ActionManagerTest, StoppingFromInsideACallbackOfTheSameNodeIsSafe) {
-  Node* n = runningNode();
+  Node* n = addNode();
   int later = 0;
   eng::Ptr<CallAction> stopper = CallAction::create([&](float) { n->stopAllActions(); });
   eng::Ptr<CallAction> victim = CallAction::create([&](float) { ++later; }, 10);
@@ -153,12 +145,12 @@ TEST_F(ActionManagerTest, StoppingFromInsideACallbackOfTheSameNodeIsSafe) {
 TEST_F(ActionManagerTest, ANewNodeNeverInheritsTheStateOfADeadOne) {
   auto& manager = Director::instance().actionManager();
   int steps = 0;
-  Node* n = runningNode();
+  Node* n = addNode();
   n->pause();
   n->runAction(CallAction::create(nullptr, 100));
   // Inside the action pass, the paused node's actions go and the manager then sees the same
   // pointer again for a target that runs (as for a new node made at the freed address).
-  runningNode()->runAction(CallAction::create([&](float) {
+  addNode()->runAction(CallAction::create([&](float) {
     manager.removeAllFromTarget(n);
     manager.add(CallAction::create([&](float) { ++steps; }, 100), n, false);
   }));

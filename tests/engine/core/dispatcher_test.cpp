@@ -19,9 +19,8 @@ using eng::TouchAllAtOnceListener;
 using eng::TouchOneByOneListener;
 using eng::Vec2;
 
-class DispatcherTest : public tw::EngineTest {
+class DispatcherTest : public tw::SceneTest {
  protected:
-  void SetUp() override { env.runScene(eng::Scene::create()); }
   EventDispatcher& events() { return Director::instance().eventDispatcher(); }
   Node* add(Node* parent, int z = 0) {
     auto* n = Node::create();

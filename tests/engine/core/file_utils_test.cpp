@@ -1,12 +1,18 @@
 #include "eng/file_utils.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,6 +92,37 @@ TEST_F(FileUtilsTest, WholeFileReadsReportWhetherTheyWorked) {
   }
   auto data = files.getFileData("bin.dat");
   EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+}
+
+TEST_F(FileUtilsTest, AFifoInTheResourceOrWritableFolderIsRefusedWithoutWaiting) {
+  FileUtils& files = FileUtils::instance();
+  const std::string inResources = env.resourceRoot() + "Data/data_stage.json";
+  const std::string inWritable = env.writablePath() + "userbackup.dat";
+  fs::create_directories(env.resourceRoot() + "Data");
+  ASSERT_EQ(::mkfifo(inResources.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(inWritable.c_str(), 0600), 0);
+  // A reader that blocked on a FIFO's open would be let go here, two seconds later, by a writer.
+  std::atomic<bool> done{false};
+  std::thread rescue([&] {
+    for (int i = 0; i < 200 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const std::string& fifo : {inResources, inWritable}) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = true;
+  EXPECT_TRUE(files.getFileData("Data/data_stage.json", &ok).empty());
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(files.isFileExist("Data/data_stage.json"));
+  std::vector<std::uint8_t> bytes{1};
+  EXPECT_FALSE(FileUtils::readRegularFile(inWritable, bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(files.getStringFromFile(inWritable), "");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  done.store(true);
+  rescue.join();
+  EXPECT_LT(waited, std::chrono::seconds(1)) << "a read waited on a FIFO";
 }
 
 TEST_F(FileUtilsTest, TheWritablePathEndsWithASeparatorAndWritesReplaceWhole) {

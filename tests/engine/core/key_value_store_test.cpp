@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "support/engine_test.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -179,7 +181,10 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithALogLineAndNeverOverwritten) {
   else
     EXPECT_TRUE(readFile(path + ".broken-1") == before) << "the damaged file is kept as it was";
   EXPECT_TRUE(store.isOpen());
-  EXPECT_EQ(store.get("key1"), "");
+  // The rows before the broken last page are saved into the fresh file.
+  const bool pageBroken = GetParam().damage == Damage::BrokenPage || GetParam().damage == Damage::BrokenPlainPage;
+  EXPECT_EQ(store.get("key1"),
+            pageBroken ? std::string(GetParam().damage == Damage::BrokenPage ? 1000 : 100, 'v') : "");
   EXPECT_TRUE(store.set("key1", "fresh"));
   EXPECT_EQ(store.get("key1"), "fresh");
 }
@@ -190,6 +195,162 @@ INSTANTIATE_TEST_SUITE_P(Core, DamagedStoreTest,
                                            DamageCase{"BrokenPageOfAPlainDatabase", Damage::BrokenPlainPage},
                                            DamageCase{"DirectoryInTheWay", Damage::Directory}),
                          [](const ::testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+
+// A database in the store's shape made with SQLite alone, in one transaction: the sql after the
+// table is made.
+void makeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, ("BEGIN;" + sql + "COMMIT;").c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string savedLine(const std::string& path, const char* why, std::size_t saved) {
+  return "KeyValueStore: " + path + " is kept aside as " + path + ".broken-1 because " + why + "; " +
+         std::to_string(saved) + " of its rows were saved into a fresh file";
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsSalvagedAndOnlyTheRowsOnItsBadPageAreLost) {
+  const std::string path = dbPath();
+  constexpr int kRows = 968;
+  auto keyOf = [](int i) { return "USER_DATA_STAGESCORERECORD_" + std::to_string(i); };
+  auto valueOf = [](int i) { return std::to_string(i * 7919 % 100000); };
+  std::string sql = "CREATE TABLE data(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+  for (int i = 0; i < kRows; ++i) sql += "INSERT INTO data VALUES('" + keyOf(i) + "', '" + valueOf(i) + "');";
+  makeDatabase(path, sql);
+  // The table leaf in the middle of the file is overwritten; the rest is whole.
+  std::string bytes = readFile(path);
+  constexpr std::size_t kPage = 4096;
+  std::vector<std::size_t> leaves;
+  for (std::size_t page = 1; page < bytes.size() / kPage; ++page)
+    if (bytes[page * kPage] == 0x0D) leaves.push_back(page);
+  ASSERT_GE(leaves.size(), 5u);
+  const std::size_t bad = leaves[leaves.size() / 2] * kPage;
+  const int lost = (static_cast<unsigned char>(bytes[bad + 3]) << 8) | static_cast<unsigned char>(bytes[bad + 4]);
+  ASSERT_GT(lost, 0);
+  for (std::size_t i = bad; i < bad + kPage; ++i) bytes[i] = static_cast<char>(0xA5);
+  writeFile(path, bytes);
+
+  {
+    KeyValueStore store(path);
+    ASSERT_EQ(env.logLines().size(), 1u);
+    EXPECT_EQ(env.logLines()[0], savedLine(path, "it cannot be opened or is damaged", kRows - lost));
+    EXPECT_TRUE(readFile(path + ".broken-1") == bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(store.unwrittenCount(), 0u) << "the saved rows are in the fresh file";
+  }
+  KeyValueStore store(path);
+  int found = 0;
+  for (int i = 0; i < kRows; ++i) {
+    if (!store.has(keyOf(i))) continue;
+    ++found;
+    EXPECT_EQ(store.get(keyOf(i)), valueOf(i)) << keyOf(i);
+  }
+  EXPECT_EQ(found, kRows - lost);
+  EXPECT_EQ(env.logLines().size(), 1u) << "the fresh file opens as it is";
+}
+
+TEST_F(KeyValueStoreTest, AFileWhoseTableHasAnotherShapeIsKeptAsideAndItsRowsSaved) {
+  const struct {
+    const char* name;
+    const char* sql;
+    std::size_t saved;
+  } cases[] = {
+      {"extra column",
+       "CREATE TABLE data(key TEXT PRIMARY KEY, value TEXT NOT NULL, at INTEGER NOT NULL);"
+       "INSERT INTO data VALUES('coins', '95', 1), ('hearts', '4', 2);",
+       2},
+      {"no primary key",
+       "CREATE TABLE data(key TEXT, value TEXT); INSERT INTO data VALUES('coins', '95'), ('hearts', '4');", 2},
+      {"other names", "CREATE TABLE data(k TEXT, v BLOB); INSERT INTO data VALUES('coins', '95'), ('hearts', '4');", 2},
+      {"a view",
+       "CREATE TABLE t(key TEXT, value TEXT); CREATE VIEW data AS SELECT key, value FROM t;"
+       "INSERT INTO t VALUES('coins', '95'), ('hearts', '4');",
+       2},
+      {"no value column", "CREATE TABLE data(key TEXT PRIMARY KEY); INSERT INTO data VALUES('coins');", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.clearLog();
+    const std::string path = env.writablePath() + c.name + ".sqlite";
+    makeDatabase(path, c.sql);
+    {
+      KeyValueStore store(path);
+      ASSERT_TRUE(store.isOpen());
+      ASSERT_EQ(env.logLines().size(), 1u);
+      EXPECT_EQ(env.logLines()[0], savedLine(path, "its table has another shape", c.saved));
+      EXPECT_EQ(store.get("coins"), c.saved ? "95" : "");
+      EXPECT_TRUE(store.set("gems", "3"));
+    }
+    KeyValueStore again(path);
+    EXPECT_EQ(again.get("gems"), "3");
+    EXPECT_EQ(again.get("hearts"), c.saved ? "4" : "");
+    EXPECT_EQ(env.logLines().size(), 1u) << "the fresh file has the store's shape";
+  }
+}
+
+TEST_F(KeyValueStoreTest, AFifoInThePlaceOfTheFileIsKeptAsideWithoutBeingOpened) {
+  const std::string path = dbPath();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  KeyValueStore store(path);
+  EXPECT_EQ(env.logCount(savedLine(path, "it is not a regular file", 0)), 1);
+  EXPECT_TRUE(fs::is_fifo(path + ".broken-1"));
+  EXPECT_TRUE(store.set("coins", "95"));
+  EXPECT_EQ(store.get("coins"), "95");
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheValueOfRecordInMemoryUntilItIsWritten) {
+  const std::string path = dbPath();
+  const tw::Failures failures = tw::onSimulatedFullDisk(env.writablePath(), [&](tw::SmallDisk& disk) -> tw::Failures {
+    {
+      KeyValueStore store(path);
+      EXPECT_TRUE(store.set("coins", "100"));
+      EXPECT_TRUE(store.set("gone", "x"));
+      disk.fill();
+      EXPECT_FALSE(store.set("coins", "150"));
+      EXPECT_FALSE(store.remove("gone"));
+      EXPECT_FALSE(store.set("gems", "3"));
+      EXPECT_EQ(store.get("coins"), "150") << "the value of record is the one set";
+      EXPECT_FALSE(store.has("gone"));
+      EXPECT_EQ(store.get("gems"), "3");
+      EXPECT_EQ(store.unwrittenCount(), 3u);
+      EXPECT_FALSE(store.flush());
+      EXPECT_EQ(env.logCount("KeyValueStore: cannot store coins (database or disk is full); kept in memory and "
+                             "written again at the next write"),
+                1);
+      EXPECT_EQ(env.logCount("KeyValueStore: cannot remove gone (database or disk is full)"), 1);
+      EXPECT_EQ(env.logCount("KeyValueStore: cannot write the 3 values held in memory (database or disk is full)"), 1);
+      // With room again the next write takes every held value with it.
+      disk.makeRoom();
+      EXPECT_TRUE(store.set("hearts", "5"));
+      EXPECT_EQ(store.unwrittenCount(), 0u);
+      EXPECT_EQ(env.logCount("KeyValueStore: the 4 values held in memory after failed writes are written"), 1);
+      // A value still held when the store closes on a full disk is said to be lost.
+      disk.fill();
+      EXPECT_FALSE(store.set("late", "1"));
+    }
+    EXPECT_EQ(env.logCount("KeyValueStore: 1 values could not be written before " + path + " closed"), 1);
+    disk.makeRoom();
+    KeyValueStore again(path);
+    EXPECT_EQ(again.get("coins"), "150");
+    EXPECT_FALSE(again.has("gone"));
+    EXPECT_EQ(again.get("gems"), "3");
+    EXPECT_EQ(again.get("hearts"), "5");
+    EXPECT_FALSE(again.has("late"));
+    // A flush writes what a failed write left.
+    disk.fill();
+    EXPECT_FALSE(again.set("late", "2"));
+    disk.makeRoom();
+    EXPECT_TRUE(again.flush());
+    EXPECT_EQ(again.unwrittenCount(), 0u);
+    return tw::Failures{};
+  });
+  EXPECT_TRUE(failures.empty());
+  KeyValueStore last(path);
+  EXPECT_EQ(last.get("late"), "2");
+}
 
 TEST_F(KeyValueStoreTest, ASecondDamagedFileNeverReplacesTheFirstKeptOne) {
   const std::string path = dbPath();

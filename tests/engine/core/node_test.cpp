@@ -241,6 +241,27 @@ TEST_F(NodeTest, TagsFindChildrenAndTheTestKitSearchesTheTree) {
   EXPECT_EQ(root->childCount(), 0u);
 }
 
+// Misuse is refused with a log line in every build: the tree and the child stay as they were.
+TEST_F(NodeTest, AddChildRefusesANullChildAndAChildWithAParent) {
+  Node* first = Node::create();
+  Node* second = Node::create();
+  Node* child = Node::create();
+  first->addChild(child, 3, 9);
+  const int refs = child->referenceCount();
+
+  first->addChild(nullptr);
+  second->addChild(child, 5, 11);
+  first->addChild(child);
+
+  EXPECT_EQ(env.logCount("Node::addChild: null child refused"), 1);
+  EXPECT_EQ(env.logCount("already has a parent"), 2);
+  EXPECT_EQ(first->childCount(), 1u);
+  EXPECT_EQ(second->childCount(), 0u);
+  EXPECT_EQ(child->parent(), first);
+  EXPECT_EQ(child->tag(), 9);
+  EXPECT_EQ(child->referenceCount(), refs);
+}
+
 // Removing with clean-up stops the node's and its descendants' actions, timers and listeners and
 // releases it; without clean-up they wait, paused, until the node enters again.
 TEST_F(NodeTest, RemovalWithAndWithoutCleanUp) {

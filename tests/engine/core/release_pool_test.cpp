@@ -105,4 +105,25 @@ TEST_F(ReleasePoolTest, ContainersAndPointersHoldReferences) {
   EXPECT_EQ(gone.back(), "c2");
 }
 
+// A reference call on an object with none left (here from its own destructor) is refused with a
+// log line in every build, instead of deleting the object a second time.
+TEST_F(ReleasePoolTest, ReferenceCallsWithNoReferenceLeftAreRefused) {
+  struct SelfReleasing : eng::Object {
+    explicit SelfReleasing(int* deaths) : deaths(deaths) {}
+    ~SelfReleasing() override {
+      ++*deaths;
+      retain();
+      release();
+      release();
+    }
+    int* deaths;
+  };
+  int deaths = 0;
+  (new SelfReleasing(&deaths))->release();
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(env.logCount("Object::retain: object"), 1);
+  EXPECT_EQ(env.logCount("Object::release: object"), 2);
+  EXPECT_EQ(env.logCount("has no reference left"), 3);
+}
+
 }  // namespace

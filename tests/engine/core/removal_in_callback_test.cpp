@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "eng/actions/call_func.h"
@@ -37,22 +38,24 @@ struct RemovalCase {
 
 class RemovalInCallbackTest : public tw::EngineTest, public ::testing::WithParamInterface<RemovalCase> {};
 
-// Sets *gone when node is destroyed (through a user object that dies with it).
-void flagDestruction(Node* node, bool* gone) {
+// A flag set when node is destroyed (through a user object that dies with it). The flag is shared,
+// since a node that outlives the test body is destroyed when the environment ends.
+std::shared_ptr<bool> flagDestruction(Node* node) {
   struct Flag : eng::Object {
-    bool* f;
-    explicit Flag(bool* p) : f(p) {}
+    std::shared_ptr<bool> f;
+    explicit Flag(std::shared_ptr<bool> p) : f(std::move(p)) {}
     ~Flag() override { *f = true; }
   };
+  auto gone = std::make_shared<bool>(false);
   auto* flag = new Flag(gone);
   node->setUserObject(flag);
   flag->release();
+  return gone;
 }
 
 TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain) {
   const RemovalCase& c = GetParam();
   Director& d = Director::instance();
-  bool nodeGone = false, parentGone = false, sceneGone = false;
   auto* scene = Scene::create();
   // The call-back's node and its parent: a menu item in its menu, or plain nodes.
   Node* parent = c.source == Source::MenuCallback ? static_cast<Node*>(eng::Menu::create()) : Node::create();
@@ -62,9 +65,9 @@ TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain
   node->setPosition(200, 300);
   scene->addChild(parent);
   parent->addChild(node);
-  flagDestruction(scene, &sceneGone);
-  flagDestruction(parent, &parentGone);
-  flagDestruction(node, &nodeGone);
+  const std::shared_ptr<bool> sceneGone = flagDestruction(scene);
+  const std::shared_ptr<bool> parentGone = flagDestruction(parent);
+  const std::shared_ptr<bool> nodeGone = flagDestruction(node);
   env.runScene(scene);  // the release pool has given up its references at the end of this frame
 
   int calls = 0;
@@ -84,7 +87,7 @@ TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain
         break;
     }
     // Still alive and usable until the call returns.
-    aliveDuringCall = !nodeGone;
+    aliveDuringCall = !*nodeGone;
     node->setPosition(node->position() + Vec2(1, 1));
   };
   const Vec2 inside(250, 350);
@@ -125,14 +128,14 @@ TEST_P(RemovalInCallbackTest, NodeLivesUntilTheCallReturnsAndIsNeverReachedAgain
   // hears the end of the touch it claimed.
   EXPECT_EQ(ends, c.source == Source::TouchCallback && c.removal == Removal::ReplaceScene ? 1 : 0);
   if (c.removal == Removal::ReplaceScene) {
-    EXPECT_FALSE(nodeGone) << "the old scene lives until the switch";
+    EXPECT_FALSE(*nodeGone) << "the old scene lives until the switch";
     env.stepFrames(1);
-    EXPECT_TRUE(sceneGone) << "the replaced scene is destroyed at the switch";
+    EXPECT_TRUE(*sceneGone) << "the replaced scene is destroyed at the switch";
   } else if (c.removal == Removal::Self) {
     EXPECT_EQ(parent->childCount(), 0u);
   }
-  EXPECT_TRUE(nodeGone);
-  EXPECT_EQ(parentGone, c.removal != Removal::Self);
+  EXPECT_TRUE(*nodeGone);
+  EXPECT_EQ(*parentGone, c.removal != Removal::Self);
 
   // A later frame or touch of the dead target does nothing.
   env.stepFrames(3);

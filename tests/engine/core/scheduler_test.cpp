@@ -18,23 +18,16 @@ using eng::Ptr;
 using eng::Scheduler;
 using eng::testkit::kFrame;
 
-class SchedulerTest : public tw::EngineTest {
+class SchedulerTest : public tw::SceneTest {
  protected:
-  void SetUp() override { env.runScene(eng::Scene::create()); }
-  // A node in the running scene.
-  Node* runningNode() {
-    auto* n = Node::create();
-    Director::instance().runningScene()->addChild(n);
-    return n;
-  }
   Scheduler& scheduler() { return Director::instance().scheduler(); }
 };
 
 TEST_F(SchedulerTest, UpdatesRunInTheOrderTheyWereScheduled) {
   std::string calls;
-  Node* a = runningNode();
-  Node* b = runningNode();
-  Node* c = runningNode();
+  Node* a = addNode();
+  Node* b = addNode();
+  Node* c = addNode();
   scheduler().scheduleUpdate(
       b, [&](float) { calls += "b"; }, false);
   scheduler().scheduleUpdate(
@@ -61,7 +54,7 @@ TEST_F(SchedulerTest, UpdatesRunInTheOrderTheyWereScheduled) {
 
 TEST_F(SchedulerTest, TimersRunByDueTimeThenSchedulingOrder) {
   std::string calls;
-  Node* n = runningNode();
+  Node* n = addNode();
   auto once = [&](const char* key, float delay) {
     scheduler().schedule(
         n, key, [&calls, key](float) { calls += key; }, 0, 0, delay, false);
@@ -76,7 +69,7 @@ TEST_F(SchedulerTest, TimersRunByDueTimeThenSchedulingOrder) {
 
 TEST_F(SchedulerTest, TimerDtIsTheTimeSinceItsPreviousCall) {
   std::vector<float> dts;
-  Node* n = runningNode();
+  Node* n = addNode();
   n->scheduleKeyed(
       "t", [&](float dt) { dts.push_back(dt); }, 0.1f, kRepeatForever, 0);
   Director& d = Director::instance();
@@ -100,7 +93,7 @@ class TimerRepeatTest : public SchedulerTest, public ::testing::WithParamInterfa
 
 TEST_P(TimerRepeatTest, RunsAtTheExpectedFrames) {
   const RepeatCase& c = GetParam();
-  Node* n = runningNode();
+  Node* n = addNode();
   std::vector<int> frames;
   int frame = 0;
   n->scheduleKeyed(
@@ -164,7 +157,7 @@ TEST_F(SchedulerTest, ReschedulingOneCallbackKeepsOneTimer) {
 
   // Re-scheduled from inside its own call: still one timer, and the new function runs next.
   int first = 0, second = 0;
-  Node* n = runningNode();
+  Node* n = addNode();
   n->scheduleKeyed(
       "k",
       [&](float) {
@@ -180,7 +173,7 @@ TEST_F(SchedulerTest, ReschedulingOneCallbackKeepsOneTimer) {
 }
 
 TEST_F(SchedulerTest, UnschedulingInsideTheCallbackIsSafe) {
-  Node* n = runningNode();
+  Node* n = addNode();
   int self = 0, other = 0, updates = 0, laterUpdates = 0;
   // Both due in the same pass; the first removes itself and the second.
   n->scheduleKeyed(
@@ -193,8 +186,8 @@ TEST_F(SchedulerTest, UnschedulingInsideTheCallbackIsSafe) {
       0, kRepeatForever, 0);
   n->scheduleKeyed(
       "other", [&](float) { ++other; }, 0, kRepeatForever, 0);
-  Node* m = runningNode();
-  Node* later = runningNode();
+  Node* m = addNode();
+  Node* later = addNode();
   scheduler().scheduleUpdate(
       m,
       [&](float) {
@@ -215,7 +208,7 @@ TEST_F(SchedulerTest, UnschedulingInsideTheCallbackIsSafe) {
 }
 
 TEST_F(SchedulerTest, UnscheduleAllInsideTheCallbackIsSafe) {
-  Node* n = runningNode();
+  Node* n = addNode();
   int calls = 0;
   n->scheduleKeyed(
       "a",
@@ -231,7 +224,7 @@ TEST_F(SchedulerTest, UnscheduleAllInsideTheCallbackIsSafe) {
 }
 
 TEST_F(SchedulerTest, ATimerScheduledDuringAFrameFirstRunsInTheNextOne) {
-  Node* n = runningNode();
+  Node* n = addNode();
   std::vector<float> dts;
   scheduler().scheduleUpdate(
       n,
@@ -274,7 +267,7 @@ TEST_F(SchedulerTest, NotYetRunningTargetsWaitAndExplicitlyUnpausedTimersRun) {
 }
 
 TEST_F(SchedulerTest, APausedTargetsClockStandsStill) {
-  Node* n = runningNode();
+  Node* n = addNode();
   std::vector<float> dts;
   n->scheduleKeyed(
       "t", [&](float dt) { dts.push_back(dt); }, 0.5f, kRepeatForever, 0);

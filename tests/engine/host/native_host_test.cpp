@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "eng/host/host_seam.h"
 #include "eng/host/host_signature.h"
 #include "eng/host/native/native_host_backend.h"
@@ -85,6 +89,29 @@ TEST(HostSignatureTest, ReadsTheKindsTheSeamPasses) {
     EXPECT_EQ(parsed->args(), c.args);
     EXPECT_EQ(parsed->result(), c.result);
   }
+}
+
+// A backend replaced while a call into it runs (here by the call itself) lives until that call
+// returns; the next call goes to the new one.
+TEST_F(NativeHostTest, ABackendReplacedDuringACallOutlivesTheCall) {
+  struct Replacing : eng::HostBackend {
+    explicit Replacing(std::vector<std::string>* events) : events(events) {}
+    ~Replacing() override { events->push_back("gone"); }
+    bool find(const eng::HostMethod&) override { return true; }
+    eng::HostResult call(const eng::HostMethod&, const eng::HostSignature&, const eng::HostObject*,
+                         const HostArgs&) override {
+      HostSeam::setBackend(nullptr);
+      events->push_back("returned " + std::to_string(calls++));
+      return {HostStatus::Ok, std::nullopt, nullptr};
+    }
+    std::vector<std::string>* events;
+    int calls = 0;
+  };
+  std::vector<std::string> events;
+  HostSeam::setBackend(std::make_unique<Replacing>(&events));
+  EXPECT_EQ(HostSeam::callStatic(tw::kTestHostClass, "showAd", "()V").status, HostStatus::Ok);
+  EXPECT_EQ(events, (std::vector<std::string>{"returned 0", "gone"}));
+  EXPECT_EQ(HostSeam::backend().get(), &HostSeam::native());
 }
 
 }  // namespace

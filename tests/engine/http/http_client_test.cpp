@@ -112,6 +112,35 @@ TEST_F(HttpClientTest, EachOutcomeGivesOneReplyOnTheMainThread) {
   EXPECT_EQ(HttpClient::instance().pendingReplies(), 0u);
 }
 
+TEST_F(HttpClientTest, AReplyOverTheSizeLimitFailsItsTransfer) {
+  EXPECT_EQ(HttpClient::maxReplyBytes(), 16u << 20);
+  HttpClient::setTimeout(5);
+  const struct {
+    const char* path;
+    std::size_t limit;
+    bool ok;
+  } cases[] = {
+      {"/big", tw::LoopbackServer::kBigSize, true},       // exactly the limit
+      {"/big", tw::LoopbackServer::kBigSize - 1, false},  // a declared length over it
+      {"/endless", 1u << 20, false},                      // no length and no end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+    replies.clear();
+    HttpClient::setMaxReplyBytes(c.limit);
+    HttpClient::instance().send(request(HttpMethod::Get, server.url(c.path), c.path));
+    pump();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].ok, c.ok) << replies[0].error;
+    if (c.ok) {
+      EXPECT_EQ(replies[0].body.size(), c.limit);
+    } else {
+      EXPECT_EQ(replies[0].error, "the reply is larger than the limit of " + std::to_string(c.limit) + " bytes");
+      EXPECT_TRUE(replies[0].body.empty());
+    }
+  }
+}
+
 TEST_F(HttpClientTest, ConnectTimeOutEndsAConnectionThatNeverCompletes) {
   HttpClient::setTimeout(0);  // no limit on the whole transfer: only the connect limit can end it
   HttpClient::setConnectTimeout(0.3);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace tw {
@@ -65,6 +66,15 @@ LoopbackServer::LoopbackServer()
   server_.Get("/big", [this](const httplib::Request& q, httplib::Response& r) {
     count(q);
     r.set_content(bigBody(), "application/octet-stream");
+  });
+  server_.Get("/endless", [this](const httplib::Request& q, httplib::Response& r) {
+    count(q);
+    // No length, no end: 64 KB a millisecond until the client goes away.
+    r.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, 'e');
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return sink.write(chunk.data(), chunk.size());
+    });
   });
   server_.Post("/echo", [this](const httplib::Request& q, httplib::Response& r) {
     count(q);

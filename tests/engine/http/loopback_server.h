@@ -17,8 +17,8 @@ class LoopbackServer {
   // Size of the body served at "/big": 5 MB.
   static constexpr std::size_t kBigSize = 5 * 1024 * 1024;
   // Starts serving on its own thread: "/ok" (200 "hello"), "/missing" (404 "not here"), "/fail"
-  // (500 "broken"), "/redirect" (302 to "/ok"), "/big" (200, bigBody()), POST "/echo" (200, the
-  // request body).
+  // (500 "broken"), "/redirect" (302 to "/ok"), "/big" (200, bigBody()), "/endless" (200, chunks
+  // without end), POST "/echo" (200, the request body).
   LoopbackServer();
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;

@@ -1,16 +1,15 @@
+#include "eng/image/image_decoder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
-#include "eng/image/image_decoder.h"
 #include "eng/image/png_codec.h"
 #include "eng/image/pvr_decoder.h"
+#include "engine/nodes/image_bytes.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -31,40 +30,10 @@ Bytes pngBytes(const eng::Image& img) {
   return Bytes(s.begin(), s.end());
 }
 
-// A small baseline JPEG of a w x h colour, solid or with a busy pattern added (so that most of the
-// file is image data).
+// A JPEG of a w x h colour, solid or busy (tw::nodes::jpegBytes).
 Bytes jpegBytes(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool busy = false) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr err;
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(w);
-  info.image_height = static_cast<JDIMENSION>(h);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
-  while (info.next_scanline < info.image_height) {
-    unsigned y = info.next_scanline;
-    for (int x = 0; x < w; ++x) {
-      unsigned noise = busy ? (x * 37u + y * 91u + x * y * 13u) & 0x7F : 0;
-      row[x * 3] = static_cast<std::uint8_t>(r + noise);
-      row[x * 3 + 1] = static_cast<std::uint8_t>(g + noise);
-      row[x * 3 + 2] = static_cast<std::uint8_t>(b + noise);
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&info, &p, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes bytes(out, out + size);
-  jpeg_destroy_compress(&info);
-  std::free(out);
-  return bytes;
+  const std::string s = tw::nodes::jpegBytes(w, h, r, g, b, busy);
+  return Bytes(s.begin(), s.end());
 }
 
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
@@ -230,6 +199,62 @@ TEST_F(ImageDecoderTest, DamagedFilesGiveOneClearLogLineAndNoImage) {
     EXPECT_FALSE(eng::decodeImage(c.bytes, "x").has_value()) << c.name;
     ASSERT_EQ(env.logLines().size(), 1u) << c.name;
     EXPECT_EQ(env.logLines()[0].rfind(c.line, 0), 0u) << c.name << ": " << env.logLines()[0];
+  }
+}
+
+void put32be(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// The PNG with its header saying w x h (its pixel data unchanged, so too short for that size).
+Bytes pngClaiming(std::uint32_t w, std::uint32_t h) {
+  Bytes b = pngBytes(sample());
+  put32be(b, 16, w);
+  put32be(b, 20, h);
+  put32be(b, 29, static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17)));  // "IHDR" and its 13 bytes
+  return b;
+}
+
+// The JPEG with its frame header saying w x h.
+Bytes jpegClaiming(unsigned w, unsigned h) {
+  Bytes b = jpegBytes(16, 16, 9, 9, 9);
+  for (std::size_t i = 2; i + 9 < b.size(); ++i) {
+    if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+      b[i + 5] = static_cast<std::uint8_t>(h >> 8);
+      b[i + 6] = static_cast<std::uint8_t>(h);
+      b[i + 7] = static_cast<std::uint8_t>(w >> 8);
+      b[i + 8] = static_cast<std::uint8_t>(w);
+      break;
+    }
+  }
+  return b;
+}
+
+TEST_F(ImageDecoderTest, PicturesOverThePixelCapAreRefusedFromTheirHeader) {
+  static_assert(eng::kMaxImagePixels == 4096u * 4096u);
+  static_assert(eng::isDecodableSize(4096, 4096) && eng::isDecodableSize(16384, 1024) && eng::isDecodableSize(1, 1));
+  static_assert(!eng::isDecodableSize(4097, 4096) && !eng::isDecodableSize(16384, 1025) && !eng::isDecodableSize(0, 9));
+  static_assert(!eng::isDecodableSize(1, eng::kMaxImagePixels + 1) && !eng::isDecodableSize(65536, 65536));
+  Bytes cczBig = ccz(pvr3(4, 4, 0x0808080861626772ull, 0, Bytes(64, 7)));
+  put32be(cczBig, 12, 100u << 20);  // a payload of 100 MiB, more than the largest picture
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* line;
+  } cases[] = {
+      {"png 4097 x 4097", pngClaiming(4097, 4097), "image: \"x\" has an unsupported PNG size 4097 x 4097"},
+      {"png 16384 x 1025", pngClaiming(16384, 1025), "image: \"x\" has an unsupported PNG size 16384 x 1025"},
+      {"jpeg 4097 x 4097", jpegClaiming(4097, 4097), "image: \"x\" is a damaged JPEG (unsupported size 4097 x 4097)"},
+      {"pvr 4097 x 4097", pvr3(4097, 4097, 0x0808080861626772ull, 0, Bytes(64, 1)),
+       "image: \"x\" has an unsupported PVR size 4097 x 4097"},
+      {"ccz of 100 MiB", cczBig, "image: \"x\" declares a CCZ payload of 104857600 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.clearLog();
+    EXPECT_FALSE(eng::decodeImage(c.bytes, "x").has_value());
+    ASSERT_EQ(env.logLines().size(), 1u);
+    EXPECT_EQ(env.logLines()[0], c.line);
   }
 }
 

@@ -4,9 +4,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace tw::nodes {
@@ -41,30 +43,51 @@ std::string pngBytes(int w, int h) {
   return out;
 }
 
-std::string jpegBytes(int w, int h) {
-  jpeg_compress_struct cinfo;
+namespace {
+// A baseline JPEG (quality 95) of w x h with `components` channels (1: grey, 3: RGB); fill writes
+// the samples of row y.
+std::string writeJpeg(int w, int h, int components, const std::function<void(unsigned y, JSAMPLE* row)>& fill) {
+  jpeg_compress_struct info;
   jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
   unsigned char* mem = nullptr;
   unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &mem, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(w);
-  cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(w), 100);
-  while (cinfo.next_scanline < cinfo.image_height) {
+  jpeg_mem_dest(&info, &mem, &size);
+  info.image_width = static_cast<JDIMENSION>(w);
+  info.image_height = static_cast<JDIMENSION>(h);
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * static_cast<std::size_t>(components));
+  while (info.next_scanline < info.image_height) {
+    fill(info.next_scanline, row.data());
     JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
+    jpeg_write_scanlines(&info, rows, 1);
   }
-  jpeg_finish_compress(&cinfo);
+  jpeg_finish_compress(&info);
   std::string out(reinterpret_cast<const char*>(mem), size);
-  jpeg_destroy_compress(&cinfo);
+  jpeg_destroy_compress(&info);
   std::free(mem);
   return out;
+}
+}  // namespace
+
+std::string jpegBytes(int w, int h) {
+  return writeJpeg(w, h, 1, [w](unsigned, JSAMPLE* row) { std::fill(row, row + w, JSAMPLE{100}); });
+}
+
+std::string jpegBytes(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool busy) {
+  return writeJpeg(w, h, 3, [=](unsigned y, JSAMPLE* row) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned noise = busy ? (x * 37u + y * 91u + x * y * 13u) & 0x7F : 0;
+      row[x * 3] = static_cast<JSAMPLE>(r + noise);
+      row[x * 3 + 1] = static_cast<JSAMPLE>(g + noise);
+      row[x * 3 + 2] = static_cast<JSAMPLE>(b + noise);
+    }
+  });
 }
 
 std::string pvrCczBytes(int w, int h, int pvrVersion) {

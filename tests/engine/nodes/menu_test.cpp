@@ -15,6 +15,7 @@
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -34,10 +35,8 @@ constexpr Vec2 kOutside{400, 600};
 class MenuTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    auto& frames = eng::SpriteFrameCache::instance();
-    for (const char* name : {"button.png", "button_on.png", "button_off.png"})
-      frames.addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, 100, 50)), name);
-    frames.addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, 60, 60)), "big.png");
+    eng::testkit::addFrames({"button.png", "button_on.png", "button_off.png"}, 100, 50);
+    eng::testkit::addFrame("big.png", 60, 60);
     scene = eng::Scene::create();
     holder = eng::Layer::create();
     scene->addChild(holder);

@@ -9,6 +9,7 @@
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
+#include "eng/testkit/recorders.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -20,10 +21,8 @@ using eng::Vec2;
 class ProgressBarTest : public tw::EngineTest {
  protected:
   void SetUp() override {
-    auto& frames = eng::SpriteFrameCache::instance();
-    frames.addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(0, 0, 100, 20)), "bar.png");
-    frames.addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(0, 0, 100, 20)), "bar_hurt.png");
-    frames.addSpriteFrame(eng::SpriteFrame::create(nullptr, Rect(0, 0, 40, 40)), "big.png");
+    eng::testkit::addFrames({"bar.png", "bar_hurt.png"}, 100, 20);
+    eng::testkit::addFrame("big.png", 40, 40);
   }
   ProgressBar* bar(Vec2 midpoint, Vec2 rate) {
     ProgressBar* b = ProgressBar::create(eng::Sprite::createWithSpriteFrameName("bar.png"));

@@ -15,6 +15,7 @@
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/scene.h"
+#include "eng/testkit/headless_screen.h"
 #include "support/engine_test.h"
 
 namespace tw {
@@ -26,24 +27,13 @@ class GlTest : public EngineTest {
   static constexpr int kHeight = 240;
 
   void SetUp() override {
-    view = eng::HeadlessView::create(kWidth, kHeight);
-    if (!view)
+    screen = std::make_unique<eng::testkit::HeadlessScreen>(kWidth, kHeight);
+    if (!screen->ok())
       GTEST_SKIP() << "no headless EGL context here: " << (env.logLines().empty() ? "" : env.logLines().back());
-    renderer = std::make_unique<eng::GlRenderer>();
-    eng::Director& d = eng::Director::instance();
-    d.setFrameSize(view->frameSize());
-    d.setView(view.get());
-    d.setRenderer(renderer.get());
+    view = screen->view();
+    renderer = screen->renderer();
   }
-
-  void TearDown() override {
-    if (eng::Director* d = eng::Director::current()) {
-      d->setRenderer(nullptr);
-      d->setView(nullptr);
-    }
-    renderer.reset();
-    view.reset();
-  }
+  void TearDown() override { screen.reset(); }
 
   // Writes a PNG of w x h pixels (rows top down) under the resource root, colour by colour.
   void writePng(const std::string& name, int w, int h, const std::function<eng::Color4B(int, int)>& at) {
@@ -69,21 +59,15 @@ class GlTest : public EngineTest {
     return scene;
   }
   // Steps one frame and reads what it drew.
-  eng::Image frame() {
-    env.stepFrames(1);
-    return view->readPixels();
-  }
-
+  eng::Image frame() { return screen->frame(env); }
   // Pixel at design point p (origin lower-left), as drawn by the last frame.
-  eng::Color4B pixelAt(const eng::Image& frame, eng::Vec2 p) const {
-    int x = static_cast<int>(p.x * kWidth / 640.0f);
-    int y = kHeight - 1 - static_cast<int>(p.y * kHeight / 960.0f);
-    const std::uint8_t* px = frame.at(x, y);
-    return {px[0], px[1], px[2], px[3]};
+  static eng::Color4B pixelAt(const eng::Image& frame, eng::Vec2 p) {
+    return eng::testkit::HeadlessScreen::pixelAt(frame, p);
   }
 
-  std::unique_ptr<eng::HeadlessView> view;
-  std::unique_ptr<eng::GlRenderer> renderer;
+  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
+  eng::HeadlessView* view = nullptr;
+  eng::GlRenderer* renderer = nullptr;
 };
 
 // Channels within 2 of each other (GPU rounding).

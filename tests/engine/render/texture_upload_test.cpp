@@ -22,6 +22,12 @@ class TextureUploadTest : public tw::GlTest {
     img.pixels.assign(static_cast<std::size_t>(w) * h * 4, 200);
     return *eng::encodePng(img);
   }
+  void TearDown() override {
+    GlTest::TearDown();
+    second.reset();  // after the renderer, whose last names it holds
+  }
+  // A second context, made current in place of the first as after a lost one.
+  std::unique_ptr<eng::HeadlessView> second;
 };
 
 TEST_F(TextureUploadTest, SynchronousLoadsGetPixelsAndDamagedBodiesNone) {
@@ -94,22 +100,22 @@ TEST_F(TextureUploadTest, AfterALostContextTexturesReloadTheirFilesAndTheSceneDr
   ASSERT_GT(lit(before), 20);
   ASSERT_TRUE(tw::near(pixelAt(before, {520, 120}), {255, 0, 0, 255}));
 
-  // The context goes with its surface; a new one comes.
-  eng::Director& d = eng::Director::instance();
-  d.setView(nullptr);
-  view.reset();
-  view = eng::HeadlessView::create(kWidth, kHeight);
-  ASSERT_NE(view, nullptr);
-  d.setView(view.get());
+  // A new context comes, with none of the old one's names.
+  second = eng::HeadlessView::create(kWidth, kHeight);
+  ASSERT_NE(second, nullptr);
   renderer->contextRestored();
-  eng::Image after = frame();
+  auto next = [&] {
+    env.stepFrames(1);
+    return second->readPixels();
+  };
+  eng::Image after = next();
   EXPECT_TRUE(renderer->frameDrawn());
   EXPECT_TRUE(tw::near(pixelAt(after, {160, 480}), {255, 0, 0, 255})) << "the sprite's file was read again";
   EXPECT_GT(lit(after), 20) << "the glyphs were drawn again";
   EXPECT_TRUE(tw::near(pixelAt(after, {520, 120}), {0, 0, 0, 255})) << "the picture starts out transparent";
   picture->beginWithClear(0, 1, 0, 1);
   picture->end();
-  EXPECT_TRUE(tw::near(pixelAt(frame(), {520, 120}), {0, 255, 0, 255})) << "and takes new drawing";
+  EXPECT_TRUE(tw::near(pixelAt(next(), {520, 120}), {0, 255, 0, 255})) << "and takes new drawing";
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
 }
 

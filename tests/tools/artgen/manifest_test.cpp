@@ -117,3 +117,101 @@ TEST(ManifestParse, AcceptsOneNameInSeveralSheetsWithOneSize) {
 }
 
 }  // namespace
+
+TEST(ManifestKinds, ReadKindsParametersAndPlainNumbers) {
+  std::string error;
+  auto m = parseManifest(
+      "sheet A.plist A.png\n"
+      "frame piece_{001..002}.png 75x75 piece #e53935 A.plist \"\" art=flame step=$#1\n"
+      "frame enemy_{049}_{010}.png 86x120 monster auto A.plist \"\" body=knight pose=$2 badge=$#1\n"
+      "frame ok.png 180x90 button #43a047 A.plist \"OK\" shape=circle state=pressed\n",
+      &error);
+  ASSERT_TRUE(m) << error;
+  ASSERT_EQ(m->frames.size(), 4u);
+  EXPECT_EQ(m->frames[1].kind, artgen::Kind::Piece);
+  EXPECT_EQ(m->frames[1].param("art"), "flame");
+  EXPECT_EQ(m->frames[1].param("step"), "2");
+  EXPECT_EQ(m->frames[1].number("step", 0), 2);
+  EXPECT_EQ(m->frames[2].kind, artgen::Kind::Monster);
+  EXPECT_EQ(m->frames[2].param("pose"), "010");
+  EXPECT_EQ(m->frames[2].number("pose", 0), 10);
+  EXPECT_EQ(m->frames[2].param("badge"), "49");
+  EXPECT_TRUE(m->frames[2].autoFill);
+  EXPECT_EQ(m->frames[3].kind, artgen::Kind::Button);
+  EXPECT_EQ(m->frames[3].shape, artgen::Shape::Round);  // the shape word is the painter's to read
+  EXPECT_EQ(m->frames[3].param("shape"), "circle");
+  EXPECT_EQ(m->frames[3].param("missing", "none"), "none");
+  EXPECT_EQ(artgen::substitute("$#1 $#2 $#3", {"007", "000", "x01"}), "7 0 x01");
+}
+
+TEST(ManifestKinds, OldLinesAreDrawnAsTheirNameSaysOrAsPanelsWithTheirCaption) {
+  std::string error;
+  auto m = parseManifest(
+      "sheet A.plist A.png\n"
+      "frame game_map_{001,016}.png 640x1000 rect auto A.plist \"MAP $1\"\n"
+      "frame game_map_fog_001.png 640x300 rect #ffffff A.plist \"FOG\"\n"
+      "frame ui_button_ok_{001,002}.png 180x90 round #43a047 A.plist \"OK\"\n"
+      "frame UI_Plant_Box.png 136x130 circle #8bc34a A.plist \"SEED\"\n",
+      &error);
+  ASSERT_TRUE(m) << error;
+  ASSERT_EQ(m->frames.size(), 6u);
+  EXPECT_EQ(m->frames[1].kind, artgen::Kind::Scenery);
+  EXPECT_EQ(m->frames[1].param("style"), "map");
+  EXPECT_EQ(m->frames[1].param("band"), "016");
+  EXPECT_EQ(m->frames[1].caption, "");  // scenery carries no text
+  EXPECT_EQ(m->frames[2].param("style"), "fog");
+  EXPECT_EQ(m->frames[3].kind, artgen::Kind::Button);
+  EXPECT_EQ(m->frames[3].param("state", "normal"), "normal");
+  EXPECT_EQ(m->frames[4].param("state"), "pressed");
+  EXPECT_EQ(m->frames[4].caption, "OK");
+  EXPECT_EQ(m->frames[5].kind, artgen::Kind::Panel);
+  EXPECT_EQ(m->frames[5].shape, artgen::Shape::Circle);
+  EXPECT_EQ(m->frames[5].caption, "SEED");
+}
+
+TEST(ManifestKinds, RefusesWhatAKindDoesNotTake) {
+  const std::string head = "sheet A.plist A.png\n";
+  struct Case {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"frame a.png 10x10 piece #ffffff A.plist \"RED\" art=flame step=1", "carries no caption"},
+      {"frame a.png 10x10 piece #ffffff A.plist \"\" colour=red", "takes no \"colour\""},
+      {"frame a.png 10x10 piece #ffffff A.plist \"\" art", "is no KEY=VALUE"},
+      {"frame a.png 10x10 blob #ffffff A.plist \"\"", "shape is rect, round or circle, or a kind"},
+      {"sound Sound/a.wav click 0.1", "a sound is a Sound/....mp3"},
+      {"sound Sound/a.mp3 bang 0.1", "sound kind"},
+      {"sound Sound/a.mp3 click 500", "sound length"},
+      {"sound Sound/a.mp3 click x", "sound length"},
+      {"sound Sound/a.mp3 click 0.1 pitch", "is no KEY=VALUE"},
+      {"sound Sound/a.mp3", "sound FILE KIND SECONDS"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseManifest(head + c.line + "\n", &error)) << c.line;
+    EXPECT_NE(error.find("line 2: "), std::string::npos) << c.line << " -> " << error;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(parseManifest("sound Sound/a.mp3 click 0.1\nsound Sound/a.mp3 hit 0.2\n", &error));
+  EXPECT_NE(error.find("listed twice"), std::string::npos) << error;
+}
+
+TEST(ManifestSounds, ReadTheirKindLengthParametersAndKeep) {
+  std::string error;
+  auto m = parseManifest(
+      "sound Sound/click.mp3 click 0.08 pitch=1400\n"
+      "sound Sound/bgm.mp3 music 16 tempo=120 tune=0,-,4 keep\n",
+      &error);
+  ASSERT_TRUE(m) << error;
+  ASSERT_EQ(m->sounds.size(), 2u);
+  EXPECT_EQ(m->sounds[0].kind, artgen::SoundKind::Click);
+  EXPECT_DOUBLE_EQ(m->sounds[0].seconds, 0.08);
+  EXPECT_DOUBLE_EQ(m->sounds[0].value("pitch", 0), 1400);
+  EXPECT_FALSE(m->sounds[0].keep);
+  EXPECT_EQ(m->sounds[1].kind, artgen::SoundKind::Music);
+  EXPECT_EQ(m->sounds[1].param("tune"), "0,-,4");
+  EXPECT_DOUBLE_EQ(m->sounds[1].value("tune", -1), -1);  // not a number
+  EXPECT_TRUE(m->sounds[1].keep);
+  EXPECT_EQ(m->sounds[1].line, 2);
+}

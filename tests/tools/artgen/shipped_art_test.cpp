@@ -118,8 +118,11 @@ TEST_F(ShippedArtTest, BitmapFontsLoadWithEveryCharacterAndTheirPage) {
     ASSERT_EQ(font->pages().size(), 1u);
     auto page = eng::loadImageFile(font->pages()[0]);
     ASSERT_TRUE(page);
-    // Every glyph box lies inside the page, and a visible glyph has ink in its box.
-    const eng::BitmapGlyph* a = font->glyph(U'A');
+    // Every glyph box lies inside the page, and a visible glyph (the font's first after the space)
+    // has ink in its box.
+    const std::size_t visible = desc.characters.find_first_not_of(U' ');
+    ASSERT_NE(visible, std::u32string::npos);
+    const eng::BitmapGlyph* a = font->glyph(desc.characters[visible]);
     ASSERT_NE(a, nullptr);
     EXPECT_LE(a->x + a->width, page->width);
     EXPECT_LE(a->y + a->height, page->height);

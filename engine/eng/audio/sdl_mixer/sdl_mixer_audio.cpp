@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +16,14 @@ namespace eng {
 namespace {
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
+
+// ALSA writes every failure to open a device to standard error; without a sound card that is a
+// screenful of lines the game does not want. The one log line below says what matters.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 std::unique_ptr<Audio> SdlMixerAudio::create() {
+  snd_lib_error_set_handler(quietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log("audio: no audio device (%s); sounds are recorded, not played", SDL_GetError());
     return std::make_unique<AudioRecorder>();

@@ -7,6 +7,7 @@
 #include "eng/log.h"
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
+#include "eng/shutdown.h"
 
 namespace eng {
 
@@ -37,7 +38,7 @@ int runHeadless(Application& app, int frames, const std::string& pngPath, int wi
   }
   director.setRenderer(nullptr);
   director.setView(nullptr);
-  Director::resetInstance();
+  shutdownEngine();
   renderer.reset();
   view.reset();
   return code;

@@ -11,6 +11,7 @@
 #include "eng/log.h"
 #include "eng/platform/sdl/sdl_view.h"
 #include "eng/render/gl_renderer.h"
+#include "eng/shutdown.h"
 
 namespace eng {
 
@@ -51,7 +52,7 @@ int runDesktop(Application& app, const std::string& title) {
     log("app: launch declined; closing");
   }
   // Scenes go while the context and the audio still exist.
-  Director::resetInstance();
+  shutdownEngine();
   Audio::setInstance(nullptr);
   renderer.reset();
   view.reset();

@@ -1,4 +1,5 @@
-// The stand-in game server on a free loopback port, its record and backups under a given folder.
+// The stand-in game server on a free loopback port, its record and backups in a "server/" folder
+// under a test's writable folder, and the game's addresses pointed at a server.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,12 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "Network/GameServerSettings.h"
 #include "stand_in_server.h"
 
 namespace tw {
 
+// The game's server and picture addresses both lead to address (until the singletons' reset).
+inline void pointGameAt(const std::string& address) {
+  GameServerSettings::setServerAddress(address);
+  GameServerSettings::setPictureAddress(address);
+}
+
 class LocalServer {
  public:
+  // Starts the server under parent + "server/" (a test failure when it cannot).
   explicit LocalServer(const std::string& parent) {
     const std::string folder = parent + "server/";
     std::filesystem::create_directories(folder);
@@ -24,6 +33,9 @@ class LocalServer {
     EXPECT_TRUE(server_->start());
   }
   gameserver::StandInServer* operator->() const { return server_.get(); }
+  // Stops the server now (the game's connections closed first, so that it does not wait out their
+  // keep-alive).
+  void stop() { server_.reset(); }
 
  private:
   std::unique_ptr<gameserver::StandInServer> server_;
