@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "eng/director.h"
 #include "eng/log.h"
 
 int askInMessageBox(const StandInHost::Question& question) {
@@ -24,7 +25,15 @@ int askInMessageBox(const StandInHost::Question& question) {
                                buttons.data(),
                                nullptr};
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+  const int shown = SDL_ShowMessageBox(&box, &pressed);
+  // The game's thread waited here: its next frame counts one frame interval, not the time the
+  // person took (the clock restarts as after a time in the background).
+  eng::Director& director = eng::Director::instance();
+  if (director.isAnimating()) {
+    director.stopAnimation();
+    director.startAnimation();
+  }
+  if (shown != 0) {
     eng::log("stand-in host: cannot show a message box (%s)", SDL_GetError());
     return -1;
   }

@@ -1,5 +1,6 @@
 // The stand-in host's questions in a window: a desktop message box through SDL, over the game's
-// window, that blocks the game's thread until the person answers (as a modal dialog would).
+// window, that blocks the game's thread until the person answers (as a modal dialog would); the
+// game's clock then goes on from where it stood.
 #pragma once
 
 #include "stand_in_host.h"

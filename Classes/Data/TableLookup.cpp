@@ -39,10 +39,7 @@ void reportMistyped(const std::string& where, const Json::Value& value, const ch
   static std::set<std::string>* reported = nullptr;
   if (!reported) {
     reported = new std::set<std::string>();
-    eng::registerResetHook([] {
-      delete reported;
-      reported = nullptr;
-    });
+    eng::deleteAtReset(reported);
   }
   if (!reported->insert(where).second) return;
   eng::log("TableLookup: %s holds %s, not %s; read as %s", where.c_str(), typeName(value), wanted, used.c_str());

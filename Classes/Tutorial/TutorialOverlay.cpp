@@ -6,6 +6,7 @@
 #include "UI/TutorialTextView.h"
 #include "eng/actions/actions.h"
 #include "eng/director.h"
+#include "eng/event_dispatcher.h"
 #include "eng/layer.h"
 #include "eng/menu.h"
 #include "eng/sprite.h"
@@ -19,8 +20,33 @@ TutorialOverlay::TutorialOverlay()
     : covers{}, nextButton(nullptr), nextMenu(nullptr), finger(nullptr), textView(nullptr) {}
 
 TutorialOverlay::~TutorialOverlay() {
+  stopListening();
   eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheetFile(".plist"));
 }
+
+void TutorialOverlay::onExit() {
+  stopListening();
+  BaseLayer::onExit();
+}
+
+void TutorialOverlay::listenFirst(std::function<bool(eng::Touch*)> began) {
+  stopListening();
+  touchListener = eng::TouchOneByOneListener::create();
+  touchListener->setSwallowTouches(true);
+  touchListener->onTouchBegan = std::move(began);
+  touchListener->onTouchMoved = [](eng::Touch*) {};
+  touchListener->onTouchEnded = [](eng::Touch*) {};
+  touchListener->onTouchCancelled = [](eng::Touch*) {};
+  eng::Director::instance().eventDispatcher().addWithFixedPriority(touchListener.get(), kTouchPriority);
+}
+
+void TutorialOverlay::stopListening() {
+  if (!touchListener) return;
+  if (eng::Director* director = eng::Director::current()) director->eventDispatcher().remove(touchListener.get());
+  touchListener = nullptr;
+}
+
+bool TutorialOverlay::isListening() const { return touchListener && touchListener->isRegistered(); }
 
 bool TutorialOverlay::init() {
   if (!BaseLayer::init()) return false;
@@ -67,6 +93,15 @@ void TutorialOverlay::placeCover(const eng::Rect& hole, const eng::Rect& band) {
     covers[i]->setContentSize(sides[i].size);
     covers[i]->setVisible(true);
   }
+}
+
+void TutorialOverlay::coverScreen(const eng::Rect& hole) {
+  if (hole.origin.x < 0)
+    fullCover(true);
+  else if (hole.origin.y < 0)
+    hideCover();
+  else
+    placeCover(hole, eng::Rect(eng::Vec2(0, 0), eng::Director::instance().visibleSize()));
 }
 
 void TutorialOverlay::fullCover(bool shown) {

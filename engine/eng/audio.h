@@ -26,6 +26,8 @@ class Audio {
   virtual void playMusic(const std::string& file, bool loop = true) = 0;
   virtual void stopMusic() = 0;
   virtual bool isMusicPlaying() const = 0;
+  // Readies music for a later playMusic (streamed backends have nothing to do).
+  virtual void preloadMusic(const std::string& file) { (void)file; }
 };
 
 }  // namespace eng

@@ -50,6 +50,12 @@ void BitmapLabel::setAlignment(TextHAlignment alignment) {
 }
 
 void BitmapLabel::relayout() {
+  // A label made without a font keeps its text and shows nothing.
+  if (!font_) {
+    layout_ = {};
+    setContentSize({0, 0});
+    return;
+  }
   std::u32string codepoints = decodeUtf8(text_);
   std::set<char32_t> missing;
   for (char32_t c : codepoints)

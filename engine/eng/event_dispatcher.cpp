@@ -223,6 +223,17 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pai
   }
 }
 
+bool EventDispatcher::handOverTouch(int touchId, TouchOneByOneListener* from, TouchOneByOneListener* to) {
+  if (!from || !to || from == to || to->dead_ || !to->registered_) return false;
+  auto claim = std::find(from->claimed_.begin(), from->claimed_.end(), touchId);
+  if (claim == from->claimed_.end()) return false;
+  // Safe inside the claimant's own call-back: a dispatch reads a claim only before that call.
+  from->claimed_.erase(claim);
+  if (std::find(to->claimed_.begin(), to->claimed_.end(), touchId) == to->claimed_.end())
+    to->claimed_.push_back(touchId);
+  return true;
+}
+
 void EventDispatcher::dropClaims(int touchId) {
   for (EventListener* base : listeners_) {
     if (base->kind_ != EventListener::Kind::TouchOneByOne) continue;

@@ -140,6 +140,10 @@ class EventDispatcher {
   void handleKey(KeyCode code, bool pressed);
   // Touches currently down.
   std::size_t activeTouchCount() const { return touches_.size(); }
+  // Moves the claim on touch touchId from `from` to `to` (a registered one-by-one listener): the
+  // touch's later phases go to `to` from the next event on. False, changing nothing, when `from`
+  // holds no claim on it or `to` is not registered.
+  bool handOverTouch(int touchId, TouchOneByOneListener* from, TouchOneByOneListener* to);
 
  private:
   bool enroll(EventListener* listener);

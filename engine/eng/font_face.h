@@ -35,6 +35,8 @@ class FontFace : public TextMetrics {
   float descender() const { return descender_; }
   // FreeType's FT_Face, for the renderer.
   void* handle() const { return face_; }
+  // The FreeType library the face was opened with (what is made from the face needs it alive).
+  const std::shared_ptr<FontLibrary>& library() const { return library_; }
 
  private:
   FontFace(std::shared_ptr<FontLibrary> library, void* face, std::string path, float size);

@@ -4,6 +4,7 @@
 #include "eng/event_dispatcher.h"
 #include "eng/menu_item.h"
 #include "eng/touch.h"
+#include "eng/widgets/scroll_view.h"
 
 namespace eng {
 
@@ -81,8 +82,26 @@ bool Menu::touchBegan(Touch* touch) {
   return true;
 }
 
+ScrollView* Menu::enclosingScrollView() const {
+  for (Node* node = parent(); node; node = node->parent())
+    if (auto* view = dynamic_cast<ScrollView*>(node)) return view;
+  return nullptr;
+}
+
 void Menu::touchMoved(Touch* touch) {
   if (touch->id() != touchId_) return;
+  if (touch->location().distance(touch->startLocation()) > kHandOverDistance) {
+    ScrollView* view = enclosingScrollView();
+    if (view && view->canTakeOverTouch()) {
+      // The view's delegate runs from here and may remove the menu: keep it until the call returns.
+      Ptr<Menu> keep(this);
+      Ptr<MenuItem> item = std::move(selected_);
+      touchId_ = -1;
+      if (item) item->unselected();
+      view->takeOverTouch(touch, listener_.get());
+      return;
+    }
+  }
   MenuItem* item = itemAt(touch->location());
   if (item == selected_.get()) return;
   if (selected_) selected_->unselected();

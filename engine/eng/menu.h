@@ -1,5 +1,6 @@
 // A layer of menu items that takes touches on them: the item under the finger is selected, and
-// it fires when the finger is lifted over it.
+// it fires when the finger is lifted over it. Inside a scroll view a drag hands the touch over to
+// the view, so that the content scrolls from a finger that came down on an item.
 #pragma once
 
 #include <vector>
@@ -10,11 +11,16 @@
 namespace eng {
 
 class MenuItem;
+class ScrollView;
 class Touch;
 class TouchOneByOneListener;
 
 class Menu : public Layer {
  public:
+  // Design points a touch may travel from where it began before a menu inside a scroll view hands
+  // it to the view: the item is unselected without firing and the drag scrolls the view.
+  static constexpr float kHandOverDistance = 10.0f;
+
   // Menu of items (null entries are skipped), at (0, 0), the size of the visible area.
   static Menu* create(const std::vector<MenuItem*>& items = {});
   Menu();
@@ -42,6 +48,8 @@ class Menu : public Layer {
   void touchEnded(Touch* touch);
   void touchCancelled(Touch* touch);
   void dropTouch();
+  // The nearest scroll view among the menu's ancestors, or null.
+  ScrollView* enclosingScrollView() const;
 
   bool enabled_;
   int touchId_;  // id of the touch being tracked, -1 for none

@@ -78,7 +78,7 @@ TEST_F(BridgeRoundTripTest, PurchaseBackupAndRestoreEndWithThePlayersValues) {
 
   user->setcoin(4321);
   MapScene* map = MapScene::getInstance();
-  env.runScene(map);
+  env.runRoot(map);
   map->BackupStart();
   settle();
   ASSERT_EQ(map->lastBackupResult(), true);

@@ -1,5 +1,5 @@
-// Runs every file of the fuzz corpus folders given (or the committed reply-handler corpus) once
-// through the fuzz entry, for builds without libFuzzer.
+// Runs every file of the fuzz corpus folders given once through the fuzz entry, for builds without
+// libFuzzer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> folders;
   for (int i = 1; i < argc; ++i) folders.emplace_back(argv[i]);
-  if (folders.empty()) folders.emplace_back(std::string(TW_SOURCE_DIR) + "/tests/fuzz/corpus/reply_handlers");
+  if (folders.empty()) {
+    std::fprintf(stderr, "usage: %s CORPUS-FOLDER...\n", argv[0]);
+    return 2;
+  }
   int inputs = 0;
   for (const auto& folder : folders) {
     if (!std::filesystem::is_directory(folder)) {

@@ -17,9 +17,11 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "$0")/../support/checks.sh"
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A port that nothing answers on, below the range the system hands out to sockets bound to port 0
+# (the other tests' servers).
 free_port() {
   local p
-  for ((p = 20000 + RANDOM % 30000; ; p++)); do
+  for ((p = 20000 + RANDOM % 12000; ; p++)); do
     answers "$p" || break
   done
   echo "$p"
@@ -70,9 +72,17 @@ check "no display: one line naming --headless" contains "$err" "no display to op
 check "no display: the line names --headless" contains "$err" "tools/run.sh --headless"
 check "nothing ran: no server state" [ ! -e "$work/xdg/tumbleward-server" ]
 
+# Runs run.sh on a free port; another test may take the port first, and then a next one is tried.
+run_on_free_port() {
+  for ((attempt = 0; attempt < 5; attempt++)); do
+    port=$(free_port)
+    run "$@"
+    contains "$err" "is already taken" || return 0
+  done
+}
+
 # ---- A headless run: the screenshot lands in the caller's folder; the server counts this run ----
-port=$(free_port)
-run --headless --frames 3 --screenshot shot.png
+run_on_free_port --headless --frames 3 --screenshot shot.png
 check "headless run: exit 0" [ "$code" = 0 ]
 check "headless run: the screenshot is in the caller's folder" [ -s "$work/caller/shot.png" ]
 check "headless run: the server listened on its port" contains "$out" "listening on http://127.0.0.1:$port"

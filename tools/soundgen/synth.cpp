@@ -231,7 +231,7 @@ void hit(Buffer& b, double pitch, Noise& noise) {
     phase += kTwoPi * pitch * (1 + 1.5 * std::exp(-t / 0.03)) / kRate;
     smooth += 0.3 * (noise.next() - smooth);
     b.add(static_cast<long>(i),
-          strike(t, 0.001, len * 0.3) * std::sin(phase) + 0.8 * strike(t, 0.0005, 0.012) * smooth);
+          strike(t, 0.001, len * 0.3) * std::sin(phase) + 2.0 * strike(t, 0.0005, 0.015) * smooth);
   }
 }
 
@@ -241,11 +241,12 @@ void explosion(Buffer& b, Noise& noise) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     // The rumble darkens as it dies.
-    const double cutoff = 200 + 3000 * std::exp(-t / (len * 0.15));
+    const double cutoff = 400 + 2800 * std::exp(-t / (len * 0.25));
     low += (1 - std::exp(-kTwoPi * cutoff / kRate)) * (noise.next() - low);
     phase += kTwoPi * (42 + 60 * std::exp(-t / 0.08)) / kRate;
+    // The darkened noise is quiet beside the thump: it is raised to carry the blast.
     b.add(static_cast<long>(i),
-          1.4 * strike(t, 0.002, len * 0.3) * low + 0.9 * strike(t, 0.002, len * 0.2) * std::sin(phase));
+          6.0 * strike(t, 0.002, len * 0.3) * low + 0.8 * strike(t, 0.002, len * 0.2) * std::sin(phase));
   }
 }
 
@@ -324,7 +325,10 @@ bool loops(const artgen::SoundDesc& sound) {
 bool synthesise(const artgen::SoundDesc& s, std::vector<float>* samples, std::string* error) {
   const std::size_t n = static_cast<std::size_t>(std::lround(s.seconds * kRate));
   Buffer b(n, loops(s));
-  Noise noise(static_cast<unsigned>(s.file.size() * 131 + static_cast<std::size_t>(s.line)));
+  // The noise follows the file's name alone: a sound stays the same when lines are added around it.
+  unsigned seed = 2166136261u;
+  for (char c : s.file) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  Noise noise(seed);
   const double pitch = s.value("pitch", 880);
   std::string why;
   bool ok = pitch >= 20 && pitch <= 12000;

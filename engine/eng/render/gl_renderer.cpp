@@ -8,6 +8,7 @@
 
 #include "eng/director.h"
 #include "eng/font_face.h"
+#include "eng/font_library.h"
 #include "eng/log.h"
 #include "eng/render/builtin_shaders.h"
 #include "eng/render/gl_texture.h"
@@ -184,8 +185,8 @@ GlyphAtlas* GlRenderer::glyphAtlas(const std::shared_ptr<const FontFace>& face, 
     if (e.key == face.get() && e.outlineWidth == outlineWidth) return e.atlas.get();
   }
   if (!glyphPages_) glyphPages_ = std::make_shared<GlyphPages>();
-  atlases_.push_back(
-      {face, face.get(), outlineWidth, std::make_unique<GlyphAtlas>(face->handle(), outlineWidth, glyphPages_)});
+  atlases_.push_back({face, face.get(), outlineWidth, face->library(),
+                      std::make_unique<GlyphAtlas>(face->handle(), outlineWidth, glyphPages_)});
   return atlases_.back().atlas.get();
 }
 

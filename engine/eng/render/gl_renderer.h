@@ -16,6 +16,7 @@
 
 namespace eng {
 
+class FontLibrary;
 class GlyphPages;
 
 class GlRenderer : public Renderer {
@@ -91,6 +92,9 @@ class GlRenderer : public Renderer {
     std::weak_ptr<const FontFace> face;
     const FontFace* key;
     float outlineWidth;
+    // The atlas's outline stroker belongs to the face's FreeType library: it stays until the atlas
+    // has gone, also when the fonts closed first (declared before the atlas, destroyed after it).
+    std::shared_ptr<FontLibrary> library;
     std::unique_ptr<GlyphAtlas> atlas;
   };
 

@@ -74,6 +74,13 @@ void TestEnvironment::runScene(Scene* scene) {
   stepFrames(1);
 }
 
+Scene* TestEnvironment::runRoot(Node* root) {
+  Scene* scene = Scene::create();
+  scene->addChild(root);
+  runScene(scene);
+  return scene;
+}
+
 void TestEnvironment::stepFrames(int n, float dt) {
   for (int i = 0; i < n; ++i) Director::instance().step(dt);
 }

@@ -43,6 +43,8 @@ class TestEnvironment {
 
   // Runs the scene as the first scene and steps one frame so that it is on screen.
   void runScene(Scene* scene);
+  // The same with a new scene holding root (a scene's root layer); returns that scene.
+  Scene* runRoot(Node* root);
   // Steps n frames of dt seconds.
   void stepFrames(int n, float dt = kFrame);
   // Steps whole frames of 1/60 s until `seconds` have passed (rounded to the nearest frame).

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <string>
 
 #include "eng/property_list.h"
 
@@ -19,6 +20,12 @@ Color4F colour(const PlistValue& root, const char* prefix, Color4F fallback) {
   std::string p(prefix);
   return {number(root, (p + "Red").c_str(), fallback.r), number(root, (p + "Green").c_str(), fallback.g),
           number(root, (p + "Blue").c_str(), fallback.b), number(root, (p + "Alpha").c_str(), fallback.a)};
+}
+
+// A GL blend factor from the definition; the fallback when it is missing or no factor's value.
+unsigned blendFactor(const PlistValue& root, const char* key, unsigned fallback) {
+  const double v = number(root, key, static_cast<float>(fallback));
+  return v >= 0 && v <= 0xFFFF ? static_cast<unsigned>(v) : fallback;
 }
 
 std::string text(const PlistValue& root, const char* key) {
@@ -49,11 +56,17 @@ std::optional<ParticleDefinition> ParticleDefinition::fromPlist(const PlistValue
     return std::nullopt;
   }
   ParticleDefinition d;
-  d.maxParticles = static_cast<int>(number(root, "maxParticles", 0));
-  if (d.maxParticles <= 0) {
+  // Compared before it is made a whole number: a value out of range (or not a number) is refused.
+  const float most = number(root, "maxParticles", 0);
+  if (!(most >= 1)) {
     if (error) *error = "no positive maxParticles";
     return std::nullopt;
   }
+  if (most > kMaxParticles) {
+    if (error) *error = "maxParticles of " + std::to_string(most) + " is more than " + std::to_string(kMaxParticles);
+    return std::nullopt;
+  }
+  d.maxParticles = static_cast<int>(most);
   d.emitter = number(root, "emitterType", 0) == 1 ? Emitter::Radius : Emitter::Gravity;
   d.duration = number(root, "duration", kForever);
   if (d.duration < 0) d.duration = kForever;
@@ -90,8 +103,8 @@ std::optional<ParticleDefinition> ParticleDefinition::fromPlist(const PlistValue
   d.endRadiusVar = number(root, "minRadiusVariance", 0);
   d.rotatePerSecond = number(root, "rotatePerSecond", 0);
   d.rotatePerSecondVar = number(root, "rotatePerSecondVariance", 0);
-  d.blend.src = static_cast<unsigned>(number(root, "blendFuncSource", static_cast<float>(d.blend.src)));
-  d.blend.dst = static_cast<unsigned>(number(root, "blendFuncDestination", static_cast<float>(d.blend.dst)));
+  d.blend.src = blendFactor(root, "blendFuncSource", d.blend.src);
+  d.blend.dst = blendFactor(root, "blendFuncDestination", d.blend.dst);
   d.textureFileName = text(root, "textureFileName");
   d.textureImageData = text(root, "textureImageData");
   return d;

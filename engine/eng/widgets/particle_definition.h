@@ -22,6 +22,8 @@ struct ParticleDefinition {
   static constexpr float kForever = -1;
   // End size meaning "the start size".
   static constexpr float kStartSize = -1;
+  // Most particles one system may hold (the shipped effects use up to 120).
+  static constexpr int kMaxParticles = 10000;
 
   Emitter emitter = Emitter::Gravity;
   int maxParticles = 0;
@@ -54,7 +56,8 @@ struct ParticleDefinition {
   // Particles per second the emitter makes.
   float rate() const;
   // Reads a definition dictionary; nothing (and a reason in *error) when it is no dictionary or
-  // has no positive maxParticles. Missing keys keep their defaults.
+  // its maxParticles is not between 1 and kMaxParticles. Missing keys, and blend factors that are
+  // no factor's value, keep their defaults.
   static std::optional<ParticleDefinition> fromPlist(const PlistValue& root, std::string* error = nullptr);
   // Bytes of an embedded image: base64, then gunzip or zlib-inflate when packed. Nothing (and a
   // reason) on a damaged text or stream.

@@ -247,6 +247,23 @@ bool ScrollView::touchBegan(Touch* touch) {
   return true;
 }
 
+bool ScrollView::canTakeOverTouch() const {
+  return touchEnabled_ && touchId_ == -1 && container_ && isVisibleInTree() && listener_ && listener_->isRegistered();
+}
+
+bool ScrollView::takeOverTouch(Touch* touch, TouchOneByOneListener* from) {
+  if (!touch || !canTakeOverTouch()) return false;
+  if (!Director::instance().eventDispatcher().handOverTouch(touch->id(), from, listener_.get())) return false;
+  stopScrolling();
+  touchId_ = touch->id();
+  touchPoint_ = convertToNodeSpace(touch->startLocation());
+  velocity_ = {};
+  dragging_ = true;
+  touchMoved_ = false;
+  touchMoved(touch);
+  return true;
+}
+
 void ScrollView::touchMoved(Touch* touch) {
   if (touch->id() != touchId_ || !dragging_) return;
   Vec2 point = convertToNodeSpace(touch->location());

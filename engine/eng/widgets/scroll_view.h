@@ -69,6 +69,13 @@ class ScrollView : public Layer {
   bool isTouchMoved() const { return touchMoved_; }
   // True while a finger holds the view.
   bool isDragging() const { return dragging_; }
+  // True when the view could take over a touch now: touch on, visible, on the stage and held by
+  // no finger.
+  bool canTakeOverTouch() const;
+  // Takes over a touch that `from` (the listener of a node inside the view, a menu) has claimed,
+  // as if the finger had come down on the view at the touch's start: the content follows the
+  // finger from there on, this move included. False, changing nothing, when it cannot.
+  bool takeOverTouch(Touch* touch, TouchOneByOneListener* from);
   // True while an animated scroll, a deceleration or a bounce back runs.
   bool isScrolling() const;
   void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }

@@ -9,6 +9,7 @@
 #include "battle_fixture.h"
 #include "eng/host/host_seam.h"
 #include "eng/host/native/native_host_backend.h"
+#include "eng/texture_cache.h"
 
 namespace tw {
 namespace {
@@ -274,10 +275,14 @@ TEST_F(BattleSceneTest, TheLoadingSceneHandsOverToABattleOfItsOption) {
   };
   env.writeResource("Data/data_infinity.json",
                     R"([{"INFINITY_PERIOD":1,"INFINITY_MONSTER_NO":5,"INFINITY_MONSTER_CNT":2}])");
+  UserData::getInstance()->setisStory(true);  // else the loading scene shows the story first
   for (const Case& c : {Case{1, false}, Case{2, true}}) {
     setup()->setSTAGE_NUMBER(1);
     env.runScene(LoadingScene::scene(LoadingScene::kTargetBattle, c.option, 0));
-    env.stepSeconds(1.2);
+    // The loads start after 0.5 s; the battle follows 1.0 s after the last one has come in.
+    env.stepSeconds(0.6);
+    eng::TextureCache::instance().waitForAsyncLoads();
+    env.stepSeconds(1.25);
     game = GameScene::sharedScene();
     ASSERT_NE(game->getBattleLayer(), nullptr);
     EXPECT_EQ(game->getInfiniteMode(), c.infinity);

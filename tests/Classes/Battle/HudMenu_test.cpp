@@ -80,6 +80,7 @@ TEST_F(HudMenuTest, TheSoundSwitchPlaysTheButtonWithTheOldSettingAndStopsEveryEf
 
 TEST_F(HudMenuTest, TheMainButtonLeavesForTheMapThroughTheLoadingSceneRecordingNothing) {
   GameHudLayer* h = openMenu();
+  UserData::getInstance()->setisStory(true);  // else the loading scene shows the story first
   const int coins = UserData::getInstance()->getcoin();
   tapNode(h->getMainButton());
   env.stepFrames(2);

@@ -20,27 +20,18 @@
 #include "eng/sprite_frame_cache.h"
 #include "eng/testkit/headless_screen.h"
 #include "eng/testkit/node_search.h"
+#include "eng/texture.h"
 #include "hud_fixture.h"
 #include "manifest.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class HudScreenshotTest : public HudTest {
+class HudScreenshotTest : public DrawingTest<HudTest> {
  protected:
-  void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    HudTest::SetUp();
-  }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    HudTest::TearDown();
-    screen.reset();
-  }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) { return eng::testkit::HeadlessScreen::near(got, want); }
   // The colour of an untrimmed frame of a shipped page at (x, y) in the frame, y up.
   Color4B sheetPixel(const std::string& page, const std::string& frame, int x, int y) {
@@ -68,9 +59,25 @@ class HudScreenshotTest : public HudTest {
     return screen->read();
   }
 
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
   std::map<std::string, std::optional<eng::Image>> pages;  // decoded once
 };
+
+// The whole rectangle a node covers on the screen, and whether it and its ancestors are shown.
+eng::Rect screenRect(const eng::Node* n) {
+  const eng::Size s = n->contentSize();
+  const eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+  return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+bool shown(const eng::Node* n) {
+  if (n->opacity() == 0) return false;  // opacity is the node's own; visibility holds for its children
+  for (; n; n = n->parent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+void everyNode(eng::Node* n, const std::function<void(eng::Node*)>& visit) {
+  visit(n);
+  for (eng::Node* child : n->children()) everyNode(child, visit);
+}
 
 TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFencesAndHud) {
   stageScreenshotBattle();
@@ -101,44 +108,48 @@ TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFence
       colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
     }
   EXPECT_GT(colours.size(), 20u);
+  // Its sprites come from few pages: every sheet is one page (the stage's, the two battle
+  // sheets, the effects and the monsters' sheets).
+  std::set<const eng::Texture*> pages;
+  everyNode(eng::Director::instance().runningScene(), [&](eng::Node* n) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(n);
+    if (sprite && shown(n) && sprite->spriteFrame() && sprite->spriteFrame()->texture())
+      pages.insert(sprite->spriteFrame()->texture());
+  });
+  EXPECT_LE(pages.size(), 6u);
 }
 
-TEST_F(HudScreenshotTest, BatchesAcrossTheTreeDrawExactlyThePictureOfTheTreeOrder) {
-  stageScreenshotBattle();
-  // The set piece and the effects that follow it, each frame drawn both ways.
-  for (int frame = 0; frame < 5; ++frame) {
-    const eng::Image batched = drawNow(true);
-    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
-    const eng::Image inOrder = drawNow(false);
-    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
-    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
-      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "frame " << frame;
-    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
-    env.stepFrames(6);
+TEST_F(HudScreenshotTest, TheItemTabOpensWithItsFourItemButtons) {
+  loadShippedSheets();
+  battle();
+  tapTab(hud()->getItemTab());
+  const eng::Image shot = screen->frame(env);
+  ASSERT_TRUE(screen->save(env, "hud_items.png"));
+  // Each item button shows its shipped frame (a corner of it, clear of its icon and count).
+  for (int item = 1; item <= 4; ++item) {
+    eng::Node* button = hud()->getItemButton(item);
+    ASSERT_NE(button, nullptr);
+    const eng::Vec2 corner = button->convertToWorldSpace({12, 12});
+    EXPECT_TRUE(near(pixelAt(shot, corner), sheetPixel("Game/gameui_02.png", "UI_battle_item_001.png", 12, 12)))
+        << item;
   }
+  EXPECT_EQ(env.logCount("OpenGL error"), 0);
+}
+
+TEST_F(HudScreenshotTest, TheMenuTabOpensWithItsButtons) {
+  loadShippedSheets();
+  battle();
+  tapTab(hud()->getMenuTab());
+  const eng::Image shot = screen->frame(env);
+  ASSERT_TRUE(screen->save(env, "hud_menu.png"));
+  eng::Sprite* giveUp = eng::testkit::findSpriteByFrameName(hud(), "UI_battle_manu_007.png");
+  ASSERT_NE(giveUp, nullptr);
+  const eng::Vec2 corner = giveUp->convertToWorldSpace({10, 14});
+  EXPECT_TRUE(near(pixelAt(shot, corner), sheetPixel("Game/gameui_02.png", "UI_battle_manu_007.png", 10, 14)));
+  EXPECT_EQ(env.logCount("OpenGL error"), 0);
 }
 
 // ---- The board in grey ----
-
-// The whole rectangle a node covers on the screen, and whether it and its ancestors are shown.
-eng::Rect screenRect(const eng::Node* n) {
-  const eng::Size s = n->contentSize();
-  const eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
-  return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-bool shown(const eng::Node* n) {
-  if (n->opacity() == 0) return false;  // opacity is the node's own; visibility holds for its children
-  for (; n; n = n->parent())
-    if (!n->isVisible()) return false;
-  return true;
-}
-void everyNode(eng::Node* n, const std::function<void(eng::Node*)>& visit) {
-  visit(n);
-  for (eng::Node* child : n->children()) everyNode(child, visit);
-}
 
 TEST_F(HudScreenshotTest, TheBoardsSixKindsAreToldApartInGreyAndNoCaptionCoversAPiece) {
   loadShippedSheets();
@@ -156,8 +167,10 @@ TEST_F(HudScreenshotTest, TheBoardsSixKindsAreToldApartInGreyAndNoCaptionCoversA
       d->clearGroup();
       pieces->setPuzzlePiece(c, r);
     }
+  // Five seconds on, every piece's glint has played once and waits (each starts within four
+  // seconds and pauses fifteen): the pieces show their resting frames.
   setup()->setCURRENT_TURN(4);
-  env.stepSeconds(1.0);
+  env.stepSeconds(5.0);
   const eng::Image shot = screen->read();
   ASSERT_TRUE(screen->save(env, "battle_board.png"));
 
@@ -230,6 +243,26 @@ TEST_F(HudScreenshotTest, TheBoardsSixKindsAreToldApartInGreyAndNoCaptionCoversA
     }
   });
   EXPECT_GT(overBoard, 35 * 3);  // tiles, pieces, glass and glints
+}
+
+// ---- Batching ----
+
+TEST_F(HudScreenshotTest, BatchesAcrossTheTreeDrawExactlyThePictureOfTheTreeOrder) {
+  stageScreenshotBattle();
+  // The set piece and the effects that follow it, each frame drawn both ways.
+  for (int frame = 0; frame < 5; ++frame) {
+    const eng::Image batched = drawNow(true);
+    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
+    const eng::Image inOrder = drawNow(false);
+    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
+    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
+      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
+    EXPECT_EQ(differing, 0u) << "frame " << frame;
+    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
+    env.stepFrames(6);
+  }
 }
 
 }  // namespace

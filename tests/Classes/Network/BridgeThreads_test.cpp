@@ -20,7 +20,7 @@ TEST_F(BridgeThreadsTest, EveryEntryPointFromOtherThreadsRunsItsWorkOnTheMainThr
   constexpr int kThreads = 3;
   constexpr int kCalls = 20;
   MapScene* map = MapScene::getInstance();
-  env.runScene(map);
+  env.runRoot(map);
   eng::Ptr<tw::BridgeListener> shop(eng::createObject<tw::BridgeListener>());
   bridge()->requestBuyItem(shop.get(), &tw::BridgeListener::receive, "item5");
   const std::thread::id mainThread = std::this_thread::get_id();

@@ -142,7 +142,7 @@ TEST_F(JniAndroidTest, ALogInWithNoIdLogsNobodyInAndARepeatedOneStartsNoSecondDo
 
 TEST_F(JniAndroidTest, TheBackupIsWrittenHandedToTheHostAndItsAnswerToldToTheMap) {
   MapScene* map = MapScene::getInstance();
-  env.runScene(map);
+  env.runRoot(map);
   bridge()->setUserId("player-1");
   eng::HostSeam::native().clearCalls();
   map->BackupStart();
@@ -164,7 +164,8 @@ TEST_F(JniAndroidTest, TheBackupIsWrittenHandedToTheHostAndItsAnswerToldToTheMap
 
 TEST_F(JniAndroidTest, ABackupFileThatCannotBeWrittenIsNotUploadedAndFails) {
   MapScene* map = MapScene::getInstance();
-  env.runScene(map);
+  env.runRoot(map);
+  eng::HostSeam::native().clearCalls();  // the map's own banner call
   std::filesystem::create_directories(eng::FileUtils::instance().writablePath() + "userbackup.dat/blocked");
   map->BackupStart();
   env.stepFrames(1);

@@ -4,6 +4,8 @@
 #include "Classes/Popup/popup_fixture.h"
 #include "Popup/BookPopup.h"
 #include "Popup/NetworkPopup.h"
+#include "Scene/MapScene.h"
+#include "Tutorial/StageTutorialLayer.h"
 #include "UI/MonsterBookView.h"
 #include "UI/MyMenuItemSprite.h"
 #include "UI/WarningPopup.h"
@@ -58,11 +60,18 @@ TEST_F(BookAndWaitPopupsTest, TheWaitOverlayShowsAtOnceAndItsOkStartsTheMapTutor
     EXPECT_TRUE(dialog->isShown());
     EXPECT_EQ(dialog->getMessageLabel()->text(), "Backup done");
     EXPECT_FALSE(dialog->getCloseButton()->isVisible());
-    const int tutorials = env.logCount("MapScene::onTutorial");
+    // The map's tutorial overlays (the map is made on demand and lives until the frame's end).
+    auto tutorials = [] {
+      int n = 0;
+      if (MapScene* map = MapScene::existingInstance())
+        for (eng::Node* child : map->children()) n += dynamic_cast<StageTutorialLayer*>(child) != nullptr;
+      return n;
+    };
+    const int before = tutorials();
     tapNode(dialog->getYesButton());
     EXPECT_FALSE(wait->isVisible());
     EXPECT_FALSE(dialog->isShown());
-    EXPECT_EQ(env.logCount("MapScene::onTutorial") - tutorials, finished ? 0 : 1);
+    EXPECT_EQ(tutorials() - before, finished ? 0 : 1);
     wait->removeFromParent();
   }
 }

@@ -25,18 +25,18 @@
 #include "eng/object_array.h"
 #include "eng/sprite_frame_cache.h"
 #include "eng/testkit/headless_screen.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class PopupScreenshotTest : public PopupTest {
+class PopupScreenshotTest : public DrawingTest<PopupTest> {
  protected:
   void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    PopupTest::SetUp();
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
     // The shipped sheets of the map and of the battle in place of the bare frames.
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
     cache.removeAll();
@@ -45,12 +45,6 @@ class PopupScreenshotTest : public PopupTest {
     for (int i = 0; i <= 7; ++i) cache.addSpriteFramesWithFile("Game/monster_" + std::to_string(i) + ".plist");
     root->addChild(eng::ColorLayer::create(Color4B(40, 90, 60, 255)), -1);
   }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    PopupTest::TearDown();
-    screen.reset();
-  }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   static bool near(Color4B got, Color4B want) { return eng::testkit::HeadlessScreen::near(got, want, 4); }
   // Draws the scene and saves it as name.png; the frame drawn.
   eng::Image shot(const std::string& name) {
@@ -66,8 +60,6 @@ class PopupScreenshotTest : public PopupTest {
     popup->setShow(true);
     return popup;
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 // A panel colour, dimmed by the popup's layer (black at alpha 128) when it lies under it.

@@ -5,6 +5,7 @@
 #include "Network/ManagerGameServer.h"
 #include "Popup/HeartPopup.h"
 #include "Popup/KeyPopup.h"
+#include "Scene/MapScene.h"
 #include "Scene/MapUiLayer.h"
 #include "UI/MyMenuItemSprite.h"
 #include "UI/WarningPopup.h"
@@ -88,6 +89,8 @@ TEST_F(PurchasePopupsTest, TheMissionTextNamesTheStageAndTheMode) {
 }
 
 TEST_F(PurchasePopupsTest, AMetMissionOpensTheGateAtOnceAndTheKeyStateRequestStillGoesOnce) {
+  // The key popup opens over a map that is up (one made here would end within the next frames).
+  eng::Ptr<MapScene> map(MapScene::getInstance());
   user()->setLastStage(19);
   KeyPopup* keys = KeyPopup::create();
   root->addChild(keys, KeyPopup::kZOrder);
@@ -98,7 +101,8 @@ TEST_F(PurchasePopupsTest, AMetMissionOpensTheGateAtOnceAndTheKeyStateRequestSti
   EXPECT_TRUE(user()->getKeyMission(0));
   EXPECT_EQ(env.logCount("MapScene::updateKeyStage"), 1);
   EXPECT_EQ(clicks(), before);
-  env.stepFrames(3);
+  // Until it is sent: a failure of the closed port comes back later and is sent again.
+  for (int frame = 0; frame < 3 && gameRequests("/requestKeyState") == 0; ++frame) env.stepFrames(1);
   EXPECT_EQ(gameRequests("/requestKeyState"), 1);
 }
 

@@ -74,6 +74,8 @@ class PopupTest : public EngineTest {
     GameServerSettings::setServerAddress("http://127.0.0.1:1");
     eng::testkit::recordHttp();
     JniAndroid::sharedJniAndroid();
+    // A player who has seen the story: the loading scene goes to the target asked for.
+    UserData::getInstance()->setisStory(true);
     root = eng::Scene::create();
     env.runScene(root);
   }

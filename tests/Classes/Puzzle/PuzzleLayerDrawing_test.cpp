@@ -4,23 +4,14 @@
 #include <string>
 
 #include "eng/sprite_frame_cache.h"
-#include "eng/testkit/headless_screen.h"
 #include "puzzle_board_fixture.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
-class PuzzleLayerDrawingTest : public PuzzleBoardTest {
+class PuzzleLayerDrawingTest : public DrawingTest<PuzzleBoardTest> {
  protected:
-  void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-  }
-  void TearDown() override { screen.reset(); }
-
-  static eng::Color4B pixelAt(const eng::Image& frame, eng::Vec2 p) {
-    return eng::testkit::HeadlessScreen::pixelAt(frame, p);
-  }
   // Colour channels within 3 of each other (GPU rounding); alpha is not compared.
   static ::testing::AssertionResult near(eng::Color4B got, eng::Color4B want) {
     auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
@@ -29,8 +20,6 @@ class PuzzleLayerDrawingTest : public PuzzleBoardTest {
                                          << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
                                          << ")";
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(PuzzleLayerDrawingTest, APieceAboveTheBoardsTopEdgeIsNotDrawn) {

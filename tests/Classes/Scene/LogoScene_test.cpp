@@ -28,6 +28,7 @@
 #include "eng/testkit/node_search.h"
 #include "eng/testkit/recorders.h"
 #include "eng/text_label.h"
+#include "support/drawing_test.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -281,19 +282,13 @@ TEST_F(LogoSceneTest, ALoggedInPlayerGoesOnToTheMap) {
 
 // ---- The logo screen drawn with the shipped art ----
 
-class LogoScreenTest : public LogoSceneTest {
+class LogoScreenTest : public tw::DrawingTest<LogoSceneTest> {
  protected:
   void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    LogoSceneTest::SetUp();
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
     // The screen loads its own sheets: none of the bare frames of the lists.
     eng::SpriteFrameCache::instance().removeAll();
-  }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    LogoSceneTest::TearDown();
-    screen.reset();
   }
   // Pixels (every other one each way) of rows y0 to y1 and columns x0 to x1, design points, that
   // are not the screen's white.
@@ -305,8 +300,6 @@ class LogoScreenTest : public LogoSceneTest {
                                                  {255, 255, 255, 255}, 2);
     return n;
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(LogoScreenTest, TheLogosBuildTheTitleCardInsideTheirSquareAndTheMarginsStayWhite) {
@@ -320,7 +313,7 @@ TEST_F(LogoScreenTest, TheLogosBuildTheTitleCardInsideTheirSquareAndTheMarginsSt
   EXPECT_EQ(coloured(shot, 160, 480, 60), 0);
   // Just before the screen leaves: the whole card, and the last front has slid into the margin
   // below without a trace, the margin above untouched.
-  env.stepSeconds(2.95 - 0.5);
+  env.stepFrames(149);  // 179 frames in all: the last front moves on the 180th
   shot = screen->read();
   ASSERT_TRUE(screen->save(env, "logo.png"));
   EXPECT_GT(coloured(shot, 160, 800), 320 * 320 * 9 / 10);

@@ -4,27 +4,26 @@
 #include <memory>
 #include <string>
 
+#include "Popup/PlantPopup.h"
+#include "Scene/MapScene.h"
+#include "Scene/MapUiLayer.h"
+#include "Tutorial/PlantTutorialLayer.h"
+#include "Tutorial/StageTutorialLayer.h"
 #include "battle_tutorial_fixture.h"
-#include "eng/testkit/headless_screen.h"
+#include "support/drawing_test.h"
 
 namespace tw {
 namespace {
 
 using eng::Color4B;
 
-class TutorialScreenshotTest : public BattleTutorialTest {
+class TutorialScreenshotTest : public DrawingTest<BattleTutorialTest> {
  protected:
   void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-    BattleTutorialTest::SetUp();
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
     // Frames are drawn only for the shots.
     screen->drawing(false);
-  }
-  void TearDown() override {
-    if (!screen->ok()) return;
-    BattleTutorialTest::TearDown();
-    screen.reset();
   }
   // Draws a frame and saves it; the pixels.
   eng::Image shoot(const std::string& name) {
@@ -34,9 +33,7 @@ class TutorialScreenshotTest : public BattleTutorialTest {
     screen->drawing(false);
     return shot;
   }
-  static Color4B pixelAt(const eng::Image& f, float x, float y) {
-    return eng::testkit::HeadlessScreen::pixelAt(f, {x, y});
-  }
+  static Color4B pixelAt(const eng::Image& f, float x, float y) { return DrawingTest::pixelAt(f, {x, y}); }
   static int brightness(Color4B c) { return c.r + c.g + c.b; }
   // The placeholder battlefield picture is opaque over all its height and would hide the board
   // drawn under it.
@@ -49,8 +46,6 @@ class TutorialScreenshotTest : public BattleTutorialTest {
   void playTo(int n, Play& play) {
     while (step() < n) ASSERT_TRUE(playStep(play)) << "at step " << step();
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 TEST_F(TutorialScreenshotTest, TheOverlayIsDrawnOverTheTutorialBattleAtItsSteps) {
@@ -86,6 +81,37 @@ TEST_F(TutorialScreenshotTest, TheOverlayIsDrawnOverTheTutorialBattleAtItsSteps)
   tapHole();
   env.stepSeconds(0.8);
   shoot("tutorial_step34_roulette.png");
+  EXPECT_EQ(env.logCount("OpenGL error"), 0);
+}
+
+// The map tutorial over the (bare) map at the game-mode button step, and the farm tutorial's
+// transparent overlay with its caption up at 620 over the farm.
+TEST_F(TutorialScreenshotTest, TheMapTutorialsAreDrawnOverTheMap) {
+  MapScene* map = MapScene::getInstance();
+  // A light ground in place of the map's art, so that the dimming shows.
+  map->addChild(eng::ColorLayer::create(Color4B(200, 220, 190, 255)), -1);
+  env.runRoot(map);
+  map->onTutorial2();
+  env.stepFrames(1);
+  StageTutorialLayer* stage = nullptr;
+  for (eng::Node* child : map->children())
+    if (auto* layer = dynamic_cast<StageTutorialLayer*>(child)) stage = layer;
+  ASSERT_NE(stage, nullptr);
+  env.tap(centreOf(stage->getNextButton()));
+  env.stepSeconds(0.3);
+  const eng::Image shot = shoot("tutorial_map_step05.png");
+  // Dimmed all over but the hole round the game-mode button at x 330.
+  EXPECT_LT(brightness(pixelAt(shot, 100, 700)), brightness(pixelAt(shot, 395, 930)));
+  while (stage->getStep() < StageTutorialLayer::kLastStep - 1) {
+    env.stepFrames(1);
+    env.tap(centreOf(stage->getNextButton()));
+  }
+  env.tap(centreOf(stage->getNextButton()));
+  env.stepFrames(1);
+
+  MapUiLayer::sharedMapUiLayer()->onPlant(nullptr);
+  env.stepSeconds(0.6);
+  shoot("tutorial_farm_step00.png");
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
 }
 

@@ -20,10 +20,9 @@
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
-#include "eng/testkit/headless_screen.h"
 #include "eng/testkit/recorders.h"
 #include "eng/texture_cache.h"
-#include "support/engine_test.h"
+#include "support/drawing_test.h"
 
 namespace {
 
@@ -38,15 +37,8 @@ using eng::Color4B;
 }
 
 // A headless 640 x 960 view (one pixel per design point) with the GL renderer.
-class UiDrawingTest : public tw::EngineTest {
+class UiDrawingTest : public tw::DrawingTest<> {
  protected:
-  void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(640, 960);
-    if (!screen->ok()) GTEST_SKIP() << "no headless EGL context here";
-  }
-  void TearDown() override { screen.reset(); }
-  eng::Image frame() { return screen->frame(env); }
-  static Color4B pixelAt(const eng::Image& f, eng::Vec2 p) { return eng::testkit::HeadlessScreen::pixelAt(f, p); }
   // A sprite of a w x h PNG of one colour (or left half `left`, right half `right`).
   eng::Sprite* flatSprite(const std::string& file, int w, int h, Color4B left, Color4B right) {
     eng::Image img;
@@ -66,8 +58,6 @@ class UiDrawingTest : public tw::EngineTest {
     env.runScene(scene);
     return scene;
   }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
 };
 
 constexpr Color4B kRed{255, 0, 0, 255};
@@ -149,10 +139,7 @@ TEST_F(UiDrawingTest, TheDialogAndTheRecordViewAreLaidOutOverABattleScreen) {
   env.stepSeconds(0.5);
   const eng::Image shot = frame();
 
-  const std::string path = env.writablePath() + "uikit_dialog_record.png";
-  ASSERT_TRUE(screen->view()->savePng(path));
-  if (const char* dir = std::getenv("TW_SCREENSHOT_DIR"))
-    screen->view()->savePng(std::string(dir) + "/uikit_dialog_record.png");
+  ASSERT_TRUE(screen->save(env, "uikit_dialog_record.png"));
 
   struct Spot {
     const char* what;

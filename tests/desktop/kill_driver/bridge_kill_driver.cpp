@@ -17,6 +17,7 @@
 #include "eng/file_utils.h"
 #include "eng/http/http_client.h"
 #include "eng/reset_hooks.h"
+#include "eng/scene.h"
 #include "stand_in_host.h"
 
 namespace {
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
   report("start", "heart", user->getheart());
 
   MapScene* map = MapScene::getInstance();
-  director.runWithScene(map);
+  eng::Scene* mapScene = eng::Scene::create();
+  mapScene->addChild(map);
+  director.runWithScene(mapScene);
   director.step(kFrame);
   bridge->onFacebookLogin(nullptr, nullptr);
   if (!stepUntil(host, [user] { return user->getisAppLogin(); })) return 3;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -92,6 +93,17 @@ TEST_F(SdlMixerAudioTest, MissingFilesPlayNothingAndAreLoggedOnce) {
   EXPECT_FALSE(audio->isMusicPlaying());
   EXPECT_EQ(env.logCount("audio: cannot load music \"Sound/nomusic.mp3\""), 1);
   EXPECT_EQ(mixer->cachedEffects(), 0u);
+}
+
+TEST_F(SdlMixerAudioTest, AFifoInPlaceOfASoundIsRefusedWithoutWaiting) {
+  for (const char* name : {"Sound/fifo.wav", "Sound/fifo.mp3"})
+    ASSERT_EQ(::mkfifo((env.resourceRoot() + name).c_str(), 0600), 0);
+  // Were the FIFOs opened, these calls would wait for a writer that never comes.
+  EXPECT_EQ(audio->playEffect("Sound/fifo.wav", false, 1, 0, 1), 0u);
+  audio->playMusic("Sound/fifo.mp3", false);
+  EXPECT_FALSE(audio->isMusicPlaying());
+  EXPECT_EQ(env.logCount("audio: cannot load effect \"Sound/fifo.wav\" (no regular file)"), 1);
+  EXPECT_EQ(env.logCount("audio: cannot load music \"Sound/fifo.mp3\" (no regular file)"), 1);
 }
 
 TEST_F(SdlMixerAudioTest, MusicLoopsUntilStoppedAndIsReplacedByTheNext) {

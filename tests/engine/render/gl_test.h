@@ -1,5 +1,5 @@
-// Fixture for drawing tests: a headless GL view and renderer of a small frame, installed in the
-// director. Skips the test, saying why, where no EGL context can be made.
+// Fixture for the engine's drawing tests: a headless GL view and renderer of a small frame,
+// installed in the director (DrawingTest), and PNG writers for their inputs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,25 +15,23 @@
 #include "eng/platform/egl_headless/headless_view.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/scene.h"
-#include "eng/testkit/headless_screen.h"
+#include "support/drawing_test.h"
 #include "support/engine_test.h"
 
 namespace tw {
 
-class GlTest : public EngineTest {
+// 160 x 240 pixels: a quarter of the 640 x 960 design in each direction.
+class GlTest : public DrawingTest<EngineTest, 160, 240> {
  protected:
-  // 160 x 240 pixels: a quarter of the 640 x 960 design in each direction.
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 240;
 
   void SetUp() override {
-    screen = std::make_unique<eng::testkit::HeadlessScreen>(kWidth, kHeight);
-    if (!screen->ok())
-      GTEST_SKIP() << "no headless EGL context here: " << (env.logLines().empty() ? "" : env.logLines().back());
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
     view = screen->view();
     renderer = screen->renderer();
   }
-  void TearDown() override { screen.reset(); }
 
   // Writes a PNG of w x h pixels (rows top down) under the resource root, colour by colour.
   void writePng(const std::string& name, int w, int h, const std::function<eng::Color4B(int, int)>& at) {
@@ -58,14 +56,6 @@ class GlTest : public EngineTest {
     env.runScene(scene);
     return scene;
   }
-  // Steps one frame and reads what it drew.
-  eng::Image frame() { return screen->frame(env); }
-  // Pixel at design point p (origin lower-left), as drawn by the last frame.
-  static eng::Color4B pixelAt(const eng::Image& frame, eng::Vec2 p) {
-    return eng::testkit::HeadlessScreen::pixelAt(frame, p);
-  }
-
-  std::unique_ptr<eng::testkit::HeadlessScreen> screen;
   eng::HeadlessView* view = nullptr;
   eng::GlRenderer* renderer = nullptr;
 };

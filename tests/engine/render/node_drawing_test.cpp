@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "eng/bitmap_label.h"
 #include "eng/image/png_codec.h"
 #include "eng/layer.h"
+#include "eng/reset_hooks.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
@@ -156,6 +158,22 @@ TEST_F(NodeDrawingTest, TextLabelDrawsItsGlyphsInsideItsBoxWithTheOutlineAround)
   label->setOpacity(0);
   f = frame();
   EXPECT_EQ(litBounds(f).size.width, 0) << "opacity reaches the outline too";
+}
+
+TEST_F(NodeDrawingTest, ARendererThatOutlivesTheFontsOfItsOutlinedTextEndsCleanly) {
+  // A renderer of the test's own draws an outlined label, as a renderer kept over a restart does.
+  auto own = std::make_unique<eng::GlRenderer>();
+  eng::Director::instance().setRenderer(own.get());
+  auto* label = eng::TextLabel::create("I", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
+  ASSERT_NE(label->face(), nullptr);
+  label->enableOutline({0, 0, 255, 255}, 2);
+  label->setPosition(320, 480);
+  run({label});
+  frame();
+  eng::Director::instance().setRenderer(renderer);
+  // Every font closes (the engine's singletons end) while that renderer with its atlases lives on.
+  eng::resetAllSingletons();
+  own.reset();
 }
 
 TEST_F(NodeDrawingTest, BitmapLabelDrawsItsGlyphBoxesFromThePage) {

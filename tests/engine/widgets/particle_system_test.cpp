@@ -145,6 +145,18 @@ TEST_F(ParticleSystemTest, AnEmbeddedImageIsUnpackedWhenNoFileHoldsIt) {
   EXPECT_EQ(env.logCount("ParticleSystem"), 0);
 }
 
+TEST_F(ParticleSystemTest, BlendFactorsOutOfRangeKeepTheirDefaults) {
+  const std::optional<eng::PlistValue> root = eng::parsePropertyList(
+      plist(real("maxParticles", 4) + real("blendFuncSource", -300) + real("blendFuncDestination", 1e12)));
+  ASSERT_TRUE(root);
+  const std::optional<ParticleDefinition> d = ParticleDefinition::fromPlist(*root);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->blend, eng::BlendFunc{});
+  const std::optional<eng::PlistValue> given = eng::parsePropertyList(
+      plist(real("maxParticles", 4) + real("blendFuncSource", 770) + real("blendFuncDestination", 1)));
+  EXPECT_EQ(ParticleDefinition::fromPlist(*given)->blend, (eng::BlendFunc{770, 1}));
+}
+
 TEST_F(ParticleSystemTest, DamagedDefinitionsAndImagesAreReported) {
   struct Case {
     const char* name;
@@ -156,6 +168,9 @@ TEST_F(ParticleSystemTest, DamagedDefinitionsAndImagesAreReported) {
       {"no file", "", false, "cannot read"},
       {"truncated", fountain().substr(0, 120), false, "damaged definition"},
       {"no particles", plist(real("duration", 1)), false, "no positive maxParticles"},
+      {"too many particles", plist(real("maxParticles", 1e9)), false,
+       "maxParticles of 1000000000.000000 is more than 10000"},
+      {"particles not a number", plist(str("maxParticles", "nan")), false, "no positive maxParticles"},
       {"missing image", fountain(), true, "not found"},
       {"garbled image data", fountain(str("textureImageData", "H4sI!!!")), true, "embedded image"},
       {"image data that is no image", fountain(str("textureImageData", gzipBase64("hello"))), true, "embedded image"},

@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "eng/layer.h"
+#include "eng/menu.h"
+#include "eng/menu_item_sprite.h"
 #include "eng/ptr.h"
 #include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/sprite_frame.h"
+#include "eng/sprite_frame_cache.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -236,6 +241,77 @@ TEST_F(ScrollViewTest, TheViewRectFollowsTheViewInTheWorld) {
   holder->addChild(view);
   scene->addChild(holder);
   EXPECT_EQ(view->viewRectInWorld(), eng::Rect(110, 120, 200, 300));
+}
+
+// A button of 100 x 50 in a menu: inside the view's container (at container point (100, 150),
+// on screen at (200, 250) while the offset is (0, 0)) or, for the control case, beside the view.
+class ScrollViewMenuTest : public ScrollViewTest {
+ protected:
+  void SetUp() override {
+    ScrollViewTest::SetUp();
+    eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(nullptr, eng::Rect(0, 0, 100, 50)),
+                                                     "button.png");
+  }
+  eng::MenuItemSprite* button(eng::Node* parent, Vec2 at) {
+    auto* item = eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("button.png"), nullptr,
+                                             [this](eng::Object*) { ++fired; });
+    item->setPosition(at);
+    parent->addChild(eng::Menu::create({item}));
+    return item;
+  }
+  int fired = 0;
+};
+
+TEST_F(ScrollViewMenuTest, ADragFromAnItemInsideTheViewScrollsItWithoutFiring) {
+  const struct {
+    const char* name;
+    float dy;  // finger travel up from the button's centre, design points
+    bool fires;
+    float offsetY;  // content offset after the release
+  } cases[] = {
+      {"a tap", 0, true, 0},
+      {"a wobble within 10 points stays a tap", 10, true, 0},
+      {"past 10 points the view takes the drag, from where the finger came down", -60, false, -60},
+  };
+  eng::MenuItemSprite* item = button(view, Vec2(100, 150));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->setContentOffset(Vec2(0, 0));
+    fired = 0;
+    const Vec2 start(200, 250);
+    env.touchBegan(start);
+    EXPECT_TRUE(item->isSelected());
+    env.touchMoved(start + Vec2(0, c.dy / 2));
+    env.touchMoved(start + Vec2(0, c.dy));
+    EXPECT_EQ(item->isSelected(), c.fires);
+    EXPECT_EQ(view->isDragging(), !c.fires);
+    env.touchEnded(start + Vec2(0, c.dy));
+    EXPECT_EQ(fired, c.fires ? 1 : 0);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_EQ(view->contentOffset().y, c.offsetY);
+    env.stepSeconds(1);  // any glide after the release ends
+  }
+}
+
+TEST_F(ScrollViewMenuTest, AMenuOutsideAScrollViewKeepsItsTouchAndFiresOverTheItem) {
+  eng::MenuItemSprite* item = button(scene, Vec2(500, 250));
+  env.touchBegan(Vec2(500, 250));
+  env.touchMoved(Vec2(500, 265));
+  EXPECT_TRUE(item->isSelected());
+  env.touchEnded(Vec2(500, 265));
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(recorder.offsets.size(), 0u);
+}
+
+TEST_F(ScrollViewMenuTest, AViewThatTakesNoTouchLeavesTheDragToTheMenu) {
+  eng::MenuItemSprite* item = button(view, Vec2(100, 150));
+  view->setTouchEnabled(false);
+  env.touchBegan(Vec2(200, 250));
+  env.touchMoved(Vec2(200, 270));
+  EXPECT_TRUE(item->isSelected());
+  env.touchEnded(Vec2(200, 270));
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(view->contentOffset(), Vec2(0, 0));
 }
 
 }  // namespace

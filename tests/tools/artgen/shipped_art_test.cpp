@@ -103,6 +103,44 @@ TEST_F(ShippedArtTest, EveryNameOfTheAreaFrameListsIsInTheManifestWithItsSize) {
   EXPECT_GE(lists, 2);
 }
 
+// The names written out whole in the game's code (formatted names such as "missile_%03d.png"
+// are the area lists' to cover): every ".png" is a frame of the manifest or a file of resources/
+// (the profile photo "mypic.png" lives in the writable folder), every ".fnt" a font of the
+// manifest, every "particle/....plist" a particle file of the manifest.
+TEST_F(ShippedArtTest, EveryArtNameWrittenInTheGamesCodeResolves) {
+  std::set<std::string> frames, fonts, particles;
+  for (const artgen::FrameDesc& f : manifest().frames) frames.insert(f.name);
+  for (const artgen::FontDesc& f : manifest().fonts) fonts.insert(f.fnt);
+  for (const artgen::ParticleDesc& p : manifest().particles) particles.insert(p.plist);
+  int names = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TW_SOURCE_DIR) + "/Classes")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    for (std::size_t open = all.find('"'); open != std::string::npos; open = all.find('"', open + 1)) {
+      const std::size_t close = all.find('"', open + 1);
+      if (close == std::string::npos) break;
+      const std::string name = all.substr(open + 1, close - open - 1);
+      open = close;
+      if (name.empty() || name[0] == '.' || name.find_first_of(" %\\") != std::string::npos) continue;
+      const std::string where = entry.path().filename().string() + ": " + name;
+      if (name.ends_with(".png")) {
+        ++names;
+        EXPECT_TRUE(frames.count(name) || std::filesystem::exists(kResources + name) || name == "mypic.png") << where;
+      } else if (name.ends_with(".fnt")) {
+        ++names;
+        EXPECT_TRUE(fonts.count(name)) << where;
+      } else if (name.starts_with("particle/") && name.ends_with(".plist")) {
+        ++names;
+        EXPECT_TRUE(particles.count(name)) << where;
+      }
+    }
+  }
+  EXPECT_GT(names, 50);
+}
+
 TEST_F(ShippedArtTest, BitmapFontsLoadWithEveryCharacterAndTheirPage) {
   ASSERT_FALSE(manifest().fonts.empty());
   for (const artgen::FontDesc& desc : manifest().fonts) {

@@ -12,6 +12,7 @@ void AudioRecorder::stopEffect(unsigned id) { calls_.push_back("stopEffect " + s
 void AudioRecorder::stopAllEffects() { calls_.push_back("stopAllEffects"); }
 void AudioRecorder::preloadEffect(const std::string& file) { calls_.push_back("preloadEffect " + file); }
 void AudioRecorder::unloadEffect(const std::string& file) { calls_.push_back("unloadEffect " + file); }
+void AudioRecorder::preloadMusic(const std::string& file) { calls_.push_back("preloadMusic " + file); }
 
 void AudioRecorder::playMusic(const std::string& file, bool loop) {
   musicPlaying_ = true;

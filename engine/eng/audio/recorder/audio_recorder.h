@@ -22,6 +22,7 @@ class AudioRecorder : public Audio {
   void playMusic(const std::string& file, bool loop) override;
   void stopMusic() override;
   bool isMusicPlaying() const override { return musicPlaying_; }
+  void preloadMusic(const std::string& file) override;
 
  private:
   std::vector<std::string> calls_;

@@ -60,6 +60,12 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& file) {
   auto it = chunks_.find(file);
   if (it != chunks_.end()) return it->second;
   if (failed_.count(file)) return nullptr;
+  // SDL_mixer opens the file itself: anything but a regular file (a FIFO would block) is refused.
+  if (!FileUtils::instance().isFileExist(file)) {
+    Mix_SetError("no regular file");
+    logOnce(file, "effect");
+    return nullptr;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(FileUtils::instance().fullPathForFilename(file).c_str());
   if (!chunk) {
     logOnce(file, "effect");
@@ -134,7 +140,10 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     music_ = nullptr;
   }
   if (failed_.count(file)) return;
-  music_ = Mix_LoadMUS(FileUtils::instance().fullPathForFilename(file).c_str());
+  if (FileUtils::instance().isFileExist(file))
+    music_ = Mix_LoadMUS(FileUtils::instance().fullPathForFilename(file).c_str());
+  else
+    Mix_SetError("no regular file");
   if (!music_) {
     logOnce(file, "music");
     return;

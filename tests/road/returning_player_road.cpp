@@ -1,0 +1,151 @@
+// The stops of a returning player's road, one row each: what the player does, the scene that
+// must then run and the node that must show on it. The popups and tutorials that the road crosses
+// are found by what they show, so that their full screens take the place of the first forms here.
+#include <memory>
+#include <string>
+
+#include "Battle/GameHudLayer.h"
+#include "Battle/GameScene.h"
+#include "Classes/Battle/greedy_player.h"
+#include "Data/UserData.h"
+#include "Popup/GameEndPopup.h"
+#include "Popup/GameReadyPopup.h"
+#include "Puzzle/PuzzleLayer.h"
+#include "Scene/LoadingScene.h"
+#include "Scene/LoginScene.h"
+#include "Scene/LogoScene.h"
+#include "Scene/MapScene.h"
+#include "Scene/MapScrollLayer.h"
+#include "Scene/MapUiLayer.h"
+#include "Scene/StageMenuItemSprite.h"
+#include "Scene/StageTile.h"
+#include "UI/MyMenuItemSprite.h"
+#include "UI/WarningPopup.h"
+#include "eng/director.h"
+#include "eng/sprite.h"
+#include "eng/testkit/node_search.h"
+#include "road.h"
+
+namespace tw::road {
+
+namespace {
+
+eng::Node* guestButton(RoadDriver& d) {
+  LoginScene* login = d.shown<LoginScene>();
+  return login ? login->getGuestButton() : nullptr;
+}
+
+eng::Node* guestYes(RoadDriver& d) {
+  LoginScene* login = d.shown<LoginScene>();
+  WarningPopup* dialog = login ? login->getGuestPopup() : nullptr;
+  return dialog && dialog->isShown() ? dialog->getYesButton() : nullptr;
+}
+
+MapScrollLayer* map(RoadDriver& d) {
+  MapScene* scene = d.shown<MapScene>();
+  return scene ? scene->getScrollLayer() : nullptr;
+}
+
+// Stage n's button once it can be played and the avatar stands on stage `avatar` (1-based).
+eng::Node* openStage(RoadDriver& d, int n, int avatar) {
+  MapScrollLayer* layer = map(d);
+  StageMenuItemSprite* button = layer ? layer->getStageButton(n) : nullptr;
+  if (!button || !button->isActive()) return nullptr;
+  const eng::Vec2 stand = MapScrollLayer::stagePoint(avatar - 1) + eng::Vec2(0, 100);
+  return layer->getTile()->position() == stand ? button : nullptr;
+}
+
+// The start button of the stage ready popup once it is open.
+eng::Node* readyStart(RoadDriver& d) {
+  MapUiLayer* ui = MapUiLayer::existingInstance();
+  GameReadyPopup* ready = ui ? ui->getReadyPopup() : nullptr;
+  if (!ready || !ready->isShown()) return nullptr;
+  for (const char* frame : {"ui_button_battle_001.png", "ui_button_start_001.png"})
+    if (eng::Sprite* image = eng::testkit::findSpriteByFrameName(ready, frame)) return image;
+  return nullptr;
+}
+
+GameEndPopup* endPopup(RoadDriver& d) {
+  GameScene* game = d.shown<GameScene>();
+  GameHudLayer* hud = game ? game->getHudLayer() : nullptr;
+  return hud ? hud->getGameEndPopup() : nullptr;
+}
+
+eng::Node* endClose(RoadDriver& d) {
+  GameEndPopup* popup = endPopup(d);
+  if (!popup || !popup->isShown() || !popup->getSucess()) return nullptr;
+  return eng::testkit::findSpriteByFrameName(popup, "ui_button_close_001.png");
+}
+
+// The log-in as a guest, from the log-in screen to the map.
+void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
+  road.push_back({"log-in " + when, nullptr, sceneIs<LoginScene>(), guestButton, 8});
+  road.push_back(
+      {"guest dialog " + when, [](RoadDriver& d) { d.tap(guestButton(d)); }, sceneIs<LoginScene>(), guestYes, 3});
+  road.push_back(
+      {"loading " + when, [](RoadDriver& d) { d.tap(guestYes(d)); }, sceneIs<LoadingScene>(),
+       [](RoadDriver& d) { return static_cast<eng::Node*>(eng::testkit::findLabelByText(d.root(), "now loading...")); },
+       3});
+}
+
+}  // namespace
+
+void storeReturningPlayer(eng::testkit::TestEnvironment& env) {
+  UserData* user = UserData::getInstance();
+  user->setisStory(true);
+  user->setisTutorial(true);
+  // The next launch reads them from the store, as a new run of the application does.
+  env.restart();
+}
+
+std::vector<RoadStop> returningPlayerRoad() {
+  auto player = std::make_shared<std::unique_ptr<GreedyPlayer>>();
+  std::vector<RoadStop> road;
+  road.push_back({"logo", [](RoadDriver& d) { d.launch(); }, sceneIs<LogoScene>(),
+                  [](RoadDriver& d) {
+                    return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
+                  },
+                  2});
+  logInAsGuest(road, "as a guest");
+  road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
+  road.push_back(
+      {"stage 1 ready popup", [](RoadDriver& d) { d.tap(openStage(d, 1, 1)); }, sceneIs<MapScene>(), readyStart, 3});
+  road.push_back({"battle of stage 1", [](RoadDriver& d) { d.tap(readyStart(d)); }, sceneIs<GameScene>(),
+                  [](RoadDriver& d) -> eng::Node* {
+                    GameScene* game = d.shown<GameScene>();
+                    return game && game->isPlaying() ? game->getPuzzleLayer() : nullptr;
+                  },
+                  20});
+  road.push_back({"stage 1 cleared", nullptr, sceneIs<GameScene>(), endClose, 600, [player](RoadDriver& d) {
+                    if (!*player) *player = std::make_unique<GreedyPlayer>(d.environment());
+                    if (GameScene* game = d.shown<GameScene>()) (*player)->act(game);
+                  }});
+  road.push_back({"map with stage 2 open", [](RoadDriver& d) { d.tap(endClose(d)); }, sceneIs<MapScene>(),
+                  [](RoadDriver& d) { return openStage(d, 2, 2); }, 10});
+  // The back key: the host asks, the player confirms and the game ends; it is started again.
+  road.push_back({"started again",
+                  [](RoadDriver& d) {
+                    d.back();
+                    d.stepUntil([] { return eng::Director::instance().isEnding(); }, 5);
+                    d.shutdown();
+                    d.launch();
+                  },
+                  sceneIs<LogoScene>(),
+                  [](RoadDriver& d) {
+                    return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
+                  },
+                  2});
+  // A guest is one only for the run: the log-in screen comes again.
+  logInAsGuest(road, "again");
+  road.push_back({"map with the progress kept", nullptr, sceneIs<MapScene>(),
+                  [](RoadDriver& d) -> eng::Node* {
+                    MapScrollLayer* layer = map(d);
+                    StageMenuItemSprite* first = layer ? layer->getStageButton(1) : nullptr;
+                    if (!first || first->getGrade() < 1) return nullptr;
+                    return openStage(d, 2, 2);
+                  },
+                  10});
+  return road;
+}
+
+}  // namespace tw::road
