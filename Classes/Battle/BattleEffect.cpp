@@ -1,15 +1,22 @@
 #include "Battle/BattleEffect.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <span>
+#include <string_view>
+#include <tuple>
 
 #include "Data/DataGameSetup.h"
 #include "Data/UserData.h"
 #include "eng/actions/actions.h"
 #include "eng/audio.h"
 #include "eng/log.h"
+#include "eng/ptr.h"
+#include "eng/reset_hooks.h"
 #include "eng/sprite.h"
 
 std::int32_t BattleEffect::cutToInt32(float value) {
@@ -70,10 +77,85 @@ std::vector<std::string> BattleEffect::frameNames(const char* format, int first,
   return names;
 }
 
+namespace {
+
+// One kind of effect: its frames (the numbers first..last, or a list) and timing. Its animation is
+// made once and shared by every effect of the kind, so that the frames are formatted and looked up
+// once.
+struct EffectKind {
+  std::string format;
+  int first;
+  int last;
+  std::vector<int> list;
+  float seconds;
+  unsigned loops;
+};
+struct EffectKindView {
+  std::string_view format;
+  int first;
+  int last;
+  std::span<const int> list;
+  float seconds;
+  unsigned loops;
+};
+EffectKindView view(const EffectKind& k) { return {k.format, k.first, k.last, k.list, k.seconds, k.loops}; }
+EffectKindView view(const EffectKindView& k) { return k; }
+// Orders kinds, and finds one by its view without making a text.
+struct EffectKindOrder {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const EffectKindView x = view(a), y = view(b);
+    if (auto c = std::tie(x.format, x.first, x.last, x.seconds, x.loops) <=>
+                 std::tie(y.format, y.first, y.last, y.seconds, y.loops);
+        c != 0)
+      return c < 0;
+    return std::lexicographical_compare(x.list.begin(), x.list.end(), y.list.begin(), y.list.end());
+  }
+};
+
+using EffectKinds = std::map<EffectKind, eng::Ptr<eng::Animation>, EffectKindOrder>;
+EffectKinds* g_kinds = nullptr;
+
+eng::Animation* animationOf(const EffectKindView& key) {
+  if (!g_kinds) {
+    g_kinds = new EffectKinds();
+    eng::registerResetHook([] {
+      delete g_kinds;
+      g_kinds = nullptr;
+    });
+  }
+  if (auto it = g_kinds->find(key); it != g_kinds->end()) return it->second.get();
+  const std::string format(key.format);
+  std::vector<std::string> names;
+  if (key.list.empty()) {
+    names = BattleEffect::frameNames(format.c_str(), key.first, key.last);
+  } else {
+    for (int n : key.list) names.push_back(BattleEffect::frameName(format.c_str(), n));
+  }
+  const float delay = names.empty() ? 0 : key.seconds / static_cast<float>(names.size());
+  eng::Ptr<eng::Animation> animation(eng::Animation::create(std::move(names), delay, key.loops));
+  g_kinds->emplace(EffectKind{format, key.first, key.last, {key.list.begin(), key.list.end()}, key.seconds, key.loops},
+                   animation);
+  return animation.get();
+}
+
+EffectKindView rangeKind(const char* format, int first, int last, float seconds, unsigned loops) {
+  return {format ? format : "", first, last, {}, seconds, loops};
+}
+
+}  // namespace
+
 eng::Animate* BattleEffect::animate(const char* format, int first, int last, float seconds, unsigned loops) {
-  std::vector<std::string> names = frameNames(format, first, last);
-  const float delay = names.empty() ? 0 : seconds / static_cast<float>(names.size());
-  return eng::Animate::create(eng::Animation::create(std::move(names), delay, loops));
+  return eng::Animate::create(animationOf(rangeKind(format, first, last, seconds, loops)));
+}
+
+eng::Animate* BattleEffect::animate(const char* format, std::initializer_list<int> frames, float seconds) {
+  return eng::Animate::create(animationOf({format ? format : "", 0, 0, {frames.begin(), frames.size()}, seconds, 1}));
+}
+
+eng::Action* BattleEffect::animateAndRemove(const char* format, int first, int last, float seconds, unsigned loops) {
+  return eng::AnimateAndRemove::create(animationOf(rangeKind(format, first, last, seconds, loops)));
 }
 
 eng::Sprite* BattleEffect::playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format,
@@ -82,6 +164,6 @@ eng::Sprite* BattleEffect::playOnce(eng::Node* parent, int z, float x, float y, 
   sprite->setPosition(x, y);
   sprite->setScale(scale);
   parent->addChild(sprite, z);
-  sprite->runAction(eng::Sequence::create(animate(format, first, last, seconds), eng::RemoveSelf::create()));
+  sprite->runAction(animateAndRemove(format, first, last, seconds));
   return sprite;
 }

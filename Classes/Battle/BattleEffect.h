@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace eng {
+class Action;
 class Animate;
 class Node;
 class Sprite;
@@ -29,7 +31,12 @@ class BattleEffect {
   static std::vector<std::string> frameNames(const char* format, int first, int last);
   // One run of the frames first..last of format over `seconds` in all, played `loops` times,
   // keeping the last frame.
+  // The animation of one kind of effect is made once: its frames are looked up once.
   static eng::Animate* animate(const char* format, int first, int last, float seconds, unsigned loops = 1);
+  // One run of the listed frames of format over `seconds` in all, keeping the last frame.
+  static eng::Animate* animate(const char* format, std::initializer_list<int> frames, float seconds);
+  // animate(), after which the sprite removes itself (as a sequence with RemoveSelf), as one action.
+  static eng::Action* animateAndRemove(const char* format, int first, int last, float seconds, unsigned loops = 1);
   // An empty sprite added to parent at z and position, playing the frames once and then removing
   // itself; returns the sprite.
   static eng::Sprite* playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format, int first,

@@ -137,10 +137,7 @@ void EnemyObject::setZ(int z) {
 }
 
 eng::Action* EnemyObject::bodyFrames(std::initializer_list<int> frames, float seconds) {
-  std::vector<std::string> names;
-  for (int n : frames) names.push_back(BattleEffect::frameName(imageFormatText, n));
-  const float delay = seconds / static_cast<float>(frames.size());
-  return eng::Animate::create(eng::Animation::create(std::move(names), delay));
+  return BattleEffect::animate(imageFormatText, frames, seconds);
 }
 
 void EnemyObject::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }

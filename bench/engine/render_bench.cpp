@@ -1,15 +1,20 @@
-// A frame of sprites from three sheets drawn headless through the director (visit, sprite
-// quads, batching, GL): batched, and one draw call per sprite as the baseline, in the same run.
-// Counters: draw calls per frame and sprites.
+// A frame of sprites from three sheets drawn through the director (visit, sprite quads, batching,
+// GL): headless, batched and with one draw call per sprite as the baseline, and in an SDL window
+// (run under an X server, e.g. Xvfb, with DISPLAY set). Every sprite turns a little each frame, so
+// that every frame is drawn. Counters: the median and 90th percentile of a frame, draw calls per
+// frame, sprites.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "../frame_stats.h"
+#include "../headless_gl.h"
 #include "eng/director.h"
 #include "eng/image/png_codec.h"
-#include "eng/platform/egl_headless/headless_view.h"
+#include "eng/platform/sdl/sdl_view.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
@@ -18,17 +23,6 @@
 #include "eng/texture_cache.h"
 
 namespace {
-
-// The GL context and renderer live for the whole run; each benchmark gets a fresh engine.
-struct Gl {
-  std::unique_ptr<eng::HeadlessView> view = eng::HeadlessView::create(640, 960);
-  std::unique_ptr<eng::GlRenderer> renderer = view ? std::make_unique<eng::GlRenderer>() : nullptr;
-};
-
-Gl& gl() {
-  static Gl* g = new Gl();
-  return *g;
-}
 
 // A 512 x 512 sheet of 8 x 8 cells of 64 pixels, tinted by its index.
 std::string writeSheet(const std::string& folder, int index) {
@@ -47,20 +41,10 @@ std::string writeSheet(const std::string& folder, int index) {
   return path;
 }
 
-// sprites in three layers, one sheet each (background, board, interface): each a 48-point
-// cell of its sheet at a random place and angle, some half transparent.
-void runFrames(benchmark::State& state, bool batching) {
-  Gl& g = gl();
-  if (!g.view) {
-    state.SkipWithError("no headless EGL context");
-    return;
-  }
-  eng::testkit::TestEnvironment env;
-  eng::Director& d = eng::Director::instance();
-  d.setFrameSize(g.view->frameSize());
-  d.setRenderer(g.renderer.get());
-  g.renderer->setBatching(batching);
-  const int sprites = static_cast<int>(state.range(0));
+// sprites in three layers, one sheet each (background, board, interface): each a cell of its sheet
+// drawn 32 x 32 points at a random place and angle, some half transparent.
+std::vector<eng::Sprite*> buildScene(eng::testkit::TestEnvironment& env, int sprites) {
+  std::vector<eng::Sprite*> all;
   auto* scene = eng::Scene::create();
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> x(0, 640), y(0, 960), angle(0, 360);
@@ -74,26 +58,72 @@ void runFrames(benchmark::State& state, bool batching) {
       eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::create(sheet, rect));
       sprite->setPosition(x(rng), y(rng));
       sprite->setRotation(angle(rng));
-      sprite->setScale(0.75f);
+      sprite->setScale(0.5f);
       if (i % 2) sprite->setOpacity(200);
       layer->addChild(sprite);
+      all.push_back(sprite);
     }
   }
   env.runScene(scene);
+  return all;
+}
+
+// Steps and shows frames until the benchmark has enough, each sprite turned by a degree first.
+void runFrames(benchmark::State& state, eng::View& view, eng::GlRenderer& renderer, int sprites) {
+  eng::testkit::TestEnvironment env;
+  eng::Director& d = eng::Director::instance();
+  d.setFrameSize(view.frameSize());
+  d.setRenderer(&renderer);
+  std::vector<eng::Sprite*> all = buildScene(env, sprites);
+  bench::FrameStats stats;
   for (auto _ : state) {
-    d.step(eng::testkit::kFrame);
-    g.view->present();  // waits until the frame is drawn
+    stats.time([&] {
+      view.pollEvents();
+      for (eng::Sprite* s : all) s->setRotation(s->rotation() + 1);
+      d.step(eng::testkit::kFrame);
+      view.present();  // waits until the frame is drawn (and, in a window, shown)
+    });
+    stats.addDrawCalls(renderer.drawCalls());
   }
-  state.counters["draw_calls"] = g.renderer->drawCalls();
+  stats.report(state);
   state.counters["sprites"] = sprites;
-  g.renderer->setBatching(true);
+  state.counters["rss_mib"] = bench::residentMiB();
   d.setRenderer(nullptr);
 }
 
-void BM_SpriteFrameBatched(benchmark::State& state) { runFrames(state, true); }
-void BM_SpriteFrameOneCallPerSprite(benchmark::State& state) { runFrames(state, false); }
+void headless(benchmark::State& state, bool batching) {
+  bench::HeadlessGl* gl = bench::HeadlessGl::get(state);
+  if (!gl) return;
+  gl->renderer->setBatching(batching);
+  runFrames(state, *gl->view, *gl->renderer, static_cast<int>(state.range(0)));
+  gl->renderer->setBatching(true);
+}
 
-BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+void BM_SpriteFrameBatched(benchmark::State& state) { headless(state, true); }
+void BM_SpriteFrameOneCallPerSprite(benchmark::State& state) { headless(state, false); }
+
+// The same in a 640 x 960 window (the X server's screen must be taller than 1,067 pixels for the
+// window to get its full size).
+void BM_SpriteFrameWindow(benchmark::State& state) {
+  std::unique_ptr<eng::SdlView> view = eng::SdlView::create("sprites", {640, 960});
+  if (!view) {
+    state.SkipWithError("no SDL window (no X server?)");
+    return;
+  }
+  if (view->frameSize().width != 640 || view->frameSize().height != 960) {
+    state.SkipWithError("the window is not 640 x 960: the screen is too small");
+    return;
+  }
+  {
+    eng::GlRenderer renderer;
+    runFrames(state, *view, renderer, static_cast<int>(state.range(0)));
+    eng::Director::resetInstance();
+  }
+}
+
+// Wall time: most of a frame is the driver's threads, which the benchmark's own CPU time misses.
+BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFrameWindow)->Arg(500)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -126,7 +126,9 @@ void ActionManager::compactIfIdle(bool endOfPass) {
   // passes only once the dead make up half the entries, so that removing many targets one by one
   // (a scene torn down) costs linear time, not quadratic.
   if (busy_ > 0 || garbage_ == 0) return;
-  if (!endOfPass && (garbage_ <= 64 || garbage_ * 2 <= entries_)) return;
+  // After a pass once an eighth of the entries are dead: effects that end by the hundred each frame
+  // do not make every frame walk every target.
+  if (garbage_ <= 64 || garbage_ * (endOfPass ? 8 : 2) <= entries_) return;
   ++busy_;
   for (auto& ta : order_) {
     entries_ -= std::erase_if(ta->actions, [](const Entry& x) { return x.dead; });

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::unique_ptr<FileUtils> g_files;
+std::uint64_t g_lookupVersion = 1;
 
 std::string withSeparator(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder.push_back('/');
@@ -27,15 +28,31 @@ FileUtils& FileUtils::instance() {
   return *g_files;
 }
 
-void FileUtils::resetInstance() { g_files.reset(); }
+void FileUtils::resetInstance() {
+  g_files.reset();
+  ++g_lookupVersion;
+}
 
 FileUtils::FileUtils() : root_(withSeparator(fs::current_path().string())), writable_(root_) {}
 
-void FileUtils::setResourceRoot(const std::string& folder) { root_ = withSeparator(folder); }
+void FileUtils::setResourceRoot(const std::string& folder) {
+  root_ = withSeparator(folder);
+  ++g_lookupVersion;
+}
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  searchPaths_ = std::move(paths);
+  ++g_lookupVersion;
+}
 
-void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(path); }
+void FileUtils::addSearchPath(const std::string& path) {
+  searchPaths_.push_back(path);
+  ++g_lookupVersion;
+}
+
+void FileUtils::purgeCachedEntries() { ++g_lookupVersion; }
+
+std::uint64_t FileUtils::lookupVersion() { return g_lookupVersion; }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return {};

@@ -38,8 +38,11 @@ class FileUtils {
   // Folder the game may write into; always ends with a separator.
   void setWritablePath(const std::string& folder);
   const std::string& writablePath() const { return writable_; }
-  // Forgets cached lookups.
-  void purgeCachedEntries() {}
+  // Forgets cached lookups: what was read from resources by name is read again.
+  void purgeCachedEntries();
+  // Changes whenever the root or the search paths change or cached lookups are purged (in any
+  // instance of this process): what was found by a resource name stays valid until then.
+  static std::uint64_t lookupVersion();
 
  private:
   FileUtils();

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "eng/director.h"
 #include "eng/image_info.h"
 #include "eng/log.h"
+#include "eng/render/gl_texture.h"
 #include "eng/renderer.h"
 #include "eng/sprite.h"
 #include "eng/texture.h"
@@ -19,9 +19,11 @@ namespace eng {
 RenderTexture* RenderTexture::create(int width, int height) { return createObject<RenderTexture>(width, height); }
 
 RenderTexture::RenderTexture()
-    : framebuffer_(0), depthStencil_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
+    : framebuffer_(0), depthStencil_(0), context_(0), width_(0), height_(0), drawing_(false), pushed_(false) {}
 
 RenderTexture::~RenderTexture() {
+  // Names of a lost context died with it.
+  if (context_ != glContextGeneration()) return;
   if (framebuffer_) {
     GLuint fb = framebuffer_;
     glDeleteFramebuffers(1, &fb);
@@ -47,38 +49,11 @@ bool RenderTexture::init(int width, int height) {
   texture_ = Texture::create("render-texture:" + std::to_string(objectId()), info);
   if (!texture_) return false;
   if (textureUploader()) {
-    // A GL renderer runs: the picture gets its own texture and framebuffer.
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    std::vector<std::uint8_t> transparent(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
-    texture_->setGlName(name);
-    GLuint fb = 0;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &fb);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-    // A stencil of its own, so that clipping nodes drawn into the picture clip.
-    GLuint rb = 0;
-    glGenRenderbuffers(1, &rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
-    depthStencil_ = rb;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      log("RenderTexture: GL cannot draw into a %d x %d texture", width, height);
-      glDeleteFramebuffers(1, &fb);
-      fb = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    framebuffer_ = fb;
+    // A GL renderer runs: the picture gets its own texture and framebuffer. A picture drawn at
+    // run time cannot be read again: after a lost context it starts out transparent.
+    texture_->setGlName(makeTexture(width, height, nullptr));
+    texture_->setReloader([width, height](Texture& t) { t.setGlName(makeTexture(width, height, nullptr)); });
+    makeFramebuffer();
   }
   sprite_ = Sprite::createWithTexture(texture_.get());
   sprite_->setFlippedY(true);
@@ -88,12 +63,39 @@ bool RenderTexture::init(int width, int height) {
   return true;
 }
 
+void RenderTexture::makeFramebuffer() {
+  context_ = glContextGeneration();
+  GLuint fb = 0;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &fb);
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->glName(), 0);
+  // A stencil of its own, so that clipping nodes drawn into the picture clip.
+  GLuint rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+  depthStencil_ = rb;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("RenderTexture: GL cannot draw into a %d x %d texture", width_, height_);
+    glDeleteFramebuffers(1, &fb);
+    fb = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  framebuffer_ = fb;
+}
+
 void RenderTexture::begin() {
   if (drawing_) {
     log("RenderTexture: begin while drawing");
     return;
   }
   drawing_ = true;
+  // Made in a context since lost: made again for the texture's new name.
+  if (textureUploader() && texture_ && context_ != glContextGeneration()) makeFramebuffer();
   Renderer* renderer = Director::instance().renderer();
   if (!renderer || !framebuffer_) return;
   renderer->pushRenderTarget(framebuffer_, width_, height_);

@@ -1,6 +1,8 @@
 // An offscreen picture that nodes are drawn into, shown by a sprite of its texture.
 #pragma once
 
+#include <cstdint>
+
 #include "eng/node.h"
 #include "eng/ptr.h"
 
@@ -47,11 +49,15 @@ class RenderTexture : public Node {
  private:
   // Clears the bound target (premultiplied).
   static void clearBound(float r, float g, float b, float a);
+  // The framebuffer and its depth and stencil buffer for the texture's GL name (again after a lost
+  // context: the picture then starts out transparent).
+  void makeFramebuffer();
 
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
   unsigned framebuffer_;   // GL framebuffer of the texture, 0 without a GL renderer
   unsigned depthStencil_;  // its depth and stencil buffer
+  std::uint64_t context_;  // glContextGeneration() they were made in
   int width_;
   int height_;
   bool drawing_;

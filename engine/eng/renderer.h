@@ -31,22 +31,29 @@ struct Quad {
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  // Starts a frame: clears the target, resets the draw-call count.
+  // Starts a frame: what is drawn until endFrame is its picture.
   virtual void beginFrame() = 0;
-  // Draws whatever is still batched.
+  // Draws the frame (cleared first), or nothing when its picture is the one drawn last.
   virtual void endFrame() = 0;
   // A solid quad of rect (node space, design points) transformed to world space; straight colour.
   virtual void drawSolidRect(const Transform& world, const Rect& rect, Color4B color) = 0;
-  // Quads in world space with GL texture name `texture` (0: untextured, colour only). Consecutive
-  // calls with the same texture, blend and program join one draw call; any other state ends the
-  // batch, so the order of drawing is kept. A null program is the built-in one.
+  // Quads in world space with GL texture name `texture` (0: untextured, colour only). Quads of the
+  // same texture, blend and program join one draw call, also across quads of other states that
+  // share no pixel with them, so the picture is that of drawing every quad in the order it came.
+  // A null program is the built-in one.
   // (The defaults of this and the calls below draw nothing, for renderers that only record.)
   virtual void drawQuads(unsigned /*texture*/, const Quad* /*quads*/, std::size_t /*count*/, BlendFunc /*blend*/,
                          const ShaderProgram* /*program*/ = nullptr) {}
   // Draws what is batched now (before a change of GL state made outside the renderer).
   virtual void flush() {}
-  // Draw calls issued since beginFrame (after endFrame: those of the whole frame).
+  // Draw calls of the last frame drawn (a frame skipped as unchanged leaves the count as it was).
   virtual std::uint32_t drawCalls() const { return 0; }
+  // After endFrame: true when the frame was drawn, false when it was skipped because it would
+  // draw the same picture as the frame before (the window then keeps showing that one).
+  virtual bool frameDrawn() const { return true; }
+  // The next frame is drawn even if nothing in it changed (the window was shown, exposed or
+  // resized, or lost what it showed).
+  virtual void requestRedraw() {}
   // Stencil clipping, nested, by geometry (a transparent shape clips all the same). A clipping
   // node draws its shape between beginClipShape() and beginClipped(), its content until
   // endClipped(), the same shape again until endClip(); content shows only inside the shape and

@@ -96,10 +96,15 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-  SpriteFrame* frame = SpriteFrameCache::instance().frameByName(frameName);
+  setSpriteFrame(SpriteFrameCache::instance().frameByName(frameName), frameName);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
   if (!frame) return;
-  setSpriteFrame(frame);
-  frameName_ = frameName;
+  // Shown already (an animation often sets the frame it shows): nothing to change.
+  if (frame_.get() != frame || texture_.get() != frame->texture() || !(contentSize() == frame->originalSize()))
+    setSpriteFrame(frame);
+  if (frameName_ != frameName) frameName_ = frameName;
 }
 
 void Sprite::setTexture(Texture* texture) {

@@ -39,6 +39,8 @@ class Sprite : public Node {
   void setSpriteFrame(SpriteFrame* frame);
   // Shows the cached frame of that name (a missing frame: one log line, the sprite is unchanged).
   void setSpriteFrame(const std::string& frameName);
+  // Shows frame, looked up under frameName beforehand (null: the sprite is unchanged).
+  void setSpriteFrame(SpriteFrame* frame, const std::string& frameName);
   SpriteFrame* spriteFrame() const { return frame_.get(); }
   // Name of the frame shown, or empty.
   const std::string& frameName() const { return frameName_; }

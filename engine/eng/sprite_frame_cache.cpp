@@ -12,6 +12,12 @@
 namespace eng {
 
 namespace {
+std::uint64_t g_frameGeneration = 1;
+}  // namespace
+
+std::uint64_t SpriteFrameCache::generation() { return g_frameGeneration; }
+
+namespace {
 
 SpriteFrameCache* g_cache = nullptr;
 
@@ -87,6 +93,7 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 void SpriteFrameCache::destroy() {
   delete g_cache;
   g_cache = nullptr;
+  ++g_frameGeneration;
 }
 
 SpriteFrameCache::SpriteFrameCache() = default;
@@ -190,6 +197,7 @@ void SpriteFrameCache::load(const std::string& plist, TextureSource source, cons
 
 void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet) {
   if (frame->name().empty()) frame->setName(name);
+  ++g_frameGeneration;
   Entry& entry = frames_[name];
   entry.frame = frame;
   entry.sheet = sheet;
@@ -213,11 +221,13 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
   if (it == frames_.end()) return;
   if (auto sheet = sheets_.find(it->second.sheet); sheet != sheets_.end()) sheet->second.complete = false;
   frames_.erase(it);
+  ++g_frameGeneration;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
   auto sheet = sheets_.find(FileUtils::instance().fullPathForFilename(plist));
   if (sheet == sheets_.end()) return;
+  ++g_frameGeneration;
   // Only the frames this sheet registered: a later sheet may have replaced one of the same name.
   for (const std::string& name : sheet->second.names) {
     auto it = frames_.find(name);
@@ -227,6 +237,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
+  ++g_frameGeneration;
   for (auto it = frames_.begin(); it != frames_.end();) {
     // Held by the cache alone: shown by no sprite, kept by no animation.
     if (it->second.frame->referenceCount() == 1) {
@@ -239,6 +250,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeAll() {
+  ++g_frameGeneration;
   frames_.clear();
   sheets_.clear();
 }

@@ -1,6 +1,7 @@
 // Named sprite frames, loaded from ".plist" sheets (Apple XML property lists, formats 1 to 3).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -41,6 +42,9 @@ class SpriteFrameCache {
   void removeUnusedSpriteFrames();
   void removeAll();
   std::size_t frameCount() const { return frames_.size(); }
+  // Changes whenever a frame is added, replaced or dropped (in any cache made in this process), so
+  // that a frame looked up by name can be kept until then.
+  static std::uint64_t generation();
 
  private:
   struct Entry {

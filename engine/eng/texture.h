@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class TextureUploader {
 void setTextureUploader(TextureUploader* uploader);
 TextureUploader* textureUploader();
 
+// After the GL context was lost and a new one made current: every live texture forgets its GL
+// name (it died with the old context and is not deleted) and gets pixels again, from its file or
+// through its reloader. Main thread.
+void reloadTextures();
+
 class Texture : public Object {
  public:
   // New autoreleased texture of the image file `key` (an absolute path) with the header's size.
@@ -51,6 +57,12 @@ class Texture : public Object {
   unsigned glName() const { return glName_; }
   // Set by the uploader; the texture frees the name through it when destroyed.
   void setGlName(unsigned name) { glName_ = name; }
+  // The texture keeps no copy of its pixels: after a lost context it reads its file (the key) again
+  // and uploads it. One whose pixels come from elsewhere (an embedded image, a picture drawn at run
+  // time) gives the way to make them again here; it is called with the texture's name at 0.
+  void setReloader(std::function<void(Texture&)> reloader) { reloader_ = std::move(reloader); }
+  // Gets pixels again as after a lost context (the GL name is forgotten, not freed).
+  void reload();
 
  private:
   std::string key_;
@@ -58,6 +70,7 @@ class Texture : public Object {
   int width_;
   int height_;
   unsigned glName_;
+  std::function<void(Texture&)> reloader_;
 };
 
 }  // namespace eng

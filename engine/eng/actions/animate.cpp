@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "eng/log.h"
+#include "eng/node.h"
+#include "eng/ptr.h"
 #include "eng/sprite.h"
 
 namespace eng {
@@ -42,17 +44,37 @@ void Animate::update(float t) {
   const std::size_t reach = std::min(total, static_cast<std::size_t>(std::max(1.0, due)));
   if (reach <= shown_) return;
   shown_ = reach;
-  sprite_->setSpriteFrame(frames[(reach - 1) % frames.size()]);
+  const std::size_t i = (reach - 1) % frames.size();
+  if (SpriteFrame* frame = animation_->frame(i)) sprite_->setSpriteFrame(frame, frames[i]);
+}
+
+void Animate::restoreOriginal() {
+  if (sprite_ && target_ && animation_->restoreOriginalFrame() && originalFrame_)
+    sprite_->setSpriteFrame(originalFrame_.get());
 }
 
 void Animate::stop() {
-  if (sprite_ && target_ && animation_->restoreOriginalFrame() && originalFrame_)
-    sprite_->setSpriteFrame(originalFrame_.get());
+  restoreOriginal();
   sprite_ = nullptr;
   originalFrame_.reset();
   FiniteTimeAction::stop();
 }
 
 Animate* Animate::clone() const { return create(animation_.get()); }
+
+AnimateAndRemove* AnimateAndRemove::create(Animation* animation) { return createObject<AnimateAndRemove>(animation); }
+
+void AnimateAndRemove::update(float t) {
+  Animate::update(t);
+  if (t < 1 || !target_) return;
+  // As the sequence would: the animation ends (its original frame back if asked), then the
+  // clean-up stops this action and clears target_; both stay alive until the call returns.
+  restoreOriginal();
+  Ptr<AnimateAndRemove> keep(this);
+  Ptr<Node> node(target_);
+  node->removeFromParent(true);
+}
+
+AnimateAndRemove* AnimateAndRemove::clone() const { return create(animation()); }
 
 }  // namespace eng

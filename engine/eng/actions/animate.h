@@ -29,11 +29,27 @@ class Animate : public FiniteTimeAction {
   Animate* clone() const override;
   Animation* animation() const { return animation_.get(); }
 
+ protected:
+  // Shows the frame shown before the run again, when the animation asks for it.
+  void restoreOriginal();
+
  private:
   Ptr<Animation> animation_;
   Sprite* sprite_ = nullptr;
   Ptr<SpriteFrame> originalFrame_;
   std::size_t shown_ = 0;  // frames shown so far in this run (loops included)
+};
+
+// Plays an animation on its sprite, then removes the sprite from its parent with clean-up, in the
+// step that shows the last frame: what a sequence of the animation and RemoveSelf does, as one
+// action (effects that come by the hundred step one action each, not three).
+class AnimateAndRemove : public Animate {
+ public:
+  // Autoreleased; null (one log line) when animation is null.
+  static AnimateAndRemove* create(Animation* animation);
+  AnimateAndRemove() = default;
+  void update(float t) override;
+  AnimateAndRemove* clone() const override;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "eng/actions/animation.h"
 
+#include "eng/sprite_frame_cache.h"
+
 namespace eng {
 
 Animation* Animation::create() { return createObject<Animation>(); }
@@ -13,6 +15,21 @@ bool Animation::init(std::vector<std::string> frameNames, float delayPerFrame, u
   setDelayPerFrame(delayPerFrame);
   loops_ = loops;
   return true;
+}
+
+SpriteFrame* Animation::frame(std::size_t i) const {
+  if (i >= frames_.size()) return nullptr;
+  const std::uint64_t generation = SpriteFrameCache::generation();
+  if (resolvedIn_ != generation || resolved_.size() != frames_.size()) {
+    resolved_.assign(frames_.size(), Resolved{});
+    resolvedIn_ = generation;
+  }
+  Resolved& r = resolved_[i];
+  if (!r.looked) {
+    r.frame = SpriteFrameCache::instance().frameByName(frames_[i]);
+    r.looked = true;
+  }
+  return r.frame;
 }
 
 }  // namespace eng

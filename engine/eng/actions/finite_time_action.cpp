@@ -32,9 +32,10 @@ float FiniteTimeAction::progressAt(double local, double duration) {
   return static_cast<float>(std::clamp(local / duration, 0.0, 1.0));
 }
 
-bool FiniteTimeAction::collect(const std::vector<Action*>& actions, std::vector<Ptr<FiniteTimeAction>>& out,
+bool FiniteTimeAction::collect(std::span<Action* const> actions, std::vector<Ptr<FiniteTimeAction>>& out,
                                const char* who) {
   out.clear();
+  out.reserve(actions.size());
   if (actions.empty()) {
     log("%s: no actions", who);
     return false;

@@ -2,6 +2,7 @@
 // actions (duration 0).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "eng/action.h"
@@ -37,7 +38,7 @@ class FiniteTimeAction : public Action {
   static float progressAt(double local, double duration);
   // Takes the finite-time actions of `actions` for a composite named `who`; false (one log line)
   // when the list is empty or holds a null or an endless action.
-  static bool collect(const std::vector<Action*>& actions, std::vector<Ptr<FiniteTimeAction>>& out, const char* who);
+  static bool collect(std::span<Action* const> actions, std::vector<Ptr<FiniteTimeAction>>& out, const char* who);
 
  protected:
   // Sets the duration in seconds (negative counts as 0).

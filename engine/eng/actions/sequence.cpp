@@ -2,11 +2,12 @@
 
 namespace eng {
 
-Sequence* Sequence::create(const std::vector<Action*>& actions) { return createObject<Sequence>(actions); }
+Sequence* Sequence::create(std::span<Action* const> actions) { return createObject<Sequence>(actions); }
 
-bool Sequence::init(const std::vector<Action*>& actions) {
+bool Sequence::init(std::span<Action* const> actions) {
   if (!collect(actions, actions_, "Sequence")) return false;
   ends_.clear();
+  ends_.reserve(actions_.size());
   total_ = 0;
   for (const auto& a : actions_) {
     total_ += a->duration();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "eng/actions/finite_time_action.h"
@@ -17,13 +18,15 @@ class Sequence : public FiniteTimeAction {
   // Autoreleased sequence of two or more finite-time actions (no terminating null).
   template <class... More>
   static Sequence* create(Action* first, Action* second, More*... more) {
-    return create(std::vector<Action*>{first, second, more...});
+    Action* const actions[] = {first, second, more...};
+    return create(std::span<Action* const>(actions));
   }
   // Autoreleased sequence of one or more finite-time actions; null (one log line) for an empty
   // list, a null or an endless action.
-  static Sequence* create(const std::vector<Action*>& actions);
+  static Sequence* create(std::span<Action* const> actions);
+  static Sequence* create(const std::vector<Action*>& actions) { return create(std::span<Action* const>(actions)); }
   Sequence() = default;
-  bool init(const std::vector<Action*>& actions);
+  bool init(std::span<Action* const> actions);
   void start(Node* target) override;
   void update(float t) override;
   void stop() override;

@@ -3,10 +3,43 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <vector>
 
 #include "eng/log.h"
 
 namespace eng {
+
+namespace {
+std::uint64_t g_textureContent = 0;
+std::uint64_t g_contextGeneration = 0;
+}  // namespace
+
+std::uint64_t textureContentVersion() { return g_textureContent; }
+void noteTextureContentChanged() { ++g_textureContent; }
+std::uint64_t glContextGeneration() { return g_contextGeneration; }
+void noteGlContextRestored() {
+  ++g_contextGeneration;
+  ++g_textureContent;
+}
+
+unsigned makeTexture(int width, int height, const std::uint8_t* rgba) {
+  noteTextureContentChanged();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  std::vector<std::uint8_t> transparent;
+  if (!rgba) {
+    transparent.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    rgba = transparent.data();
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return name;
+}
 
 unsigned uploadTexture(const Image& source) {
   if (source.empty() || source.pixels.size() < static_cast<std::size_t>(source.width) * source.height * 4) {
@@ -26,16 +59,7 @@ unsigned uploadTexture(const Image& source) {
     log("texture: %d x %d is larger than this GL allows (%d)", image->width, image->height, maxSize);
     return 0;
   }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image->pixels.data());
+  GLuint name = makeTexture(image->width, image->height, image->pixels.data());
   GLenum err = glGetError();
   if (err != GL_NO_ERROR) {
     log("texture: GL error 0x%04x uploading %d x %d", err, image->width, image->height);
@@ -47,6 +71,7 @@ unsigned uploadTexture(const Image& source) {
 
 void deleteTexture(unsigned texture) {
   if (texture == 0) return;
+  noteTextureContentChanged();
   GLuint name = texture;
   glDeleteTextures(1, &name);
 }

@@ -6,9 +6,11 @@
 #include FT_STROKER_H
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "eng/log.h"
+#include "eng/render/gl_texture.h"
 
 namespace eng {
 
@@ -17,49 +19,29 @@ namespace {
 constexpr int kPadding = 1;
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(void* face, float outlineWidth)
-    : face_(face), stroker_(nullptr), outlineWidth_(outlineWidth), cursorX_(0), cursorY_(0), shelfHeight_(0) {
-  if (outlineWidth_ > 0) {
-    auto* f = static_cast<FT_Face>(face_);
-    FT_Stroker stroker = nullptr;
-    if (FT_Stroker_New(f->glyph->library, &stroker) == 0) {
-      FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(outlineWidth_ * 64)), FT_STROKER_LINECAP_ROUND,
-                     FT_STROKER_LINEJOIN_ROUND, 0);
-      stroker_ = stroker;
-    } else {
-      log("font: cannot make an outline stroker; outlines are left out");
-    }
-  }
+GlyphPages::~GlyphPages() {
+  for (const Page& p : pages_) glDeleteTextures(1, &p.texture);
+  if (!pages_.empty()) noteTextureContentChanged();
 }
 
-GlyphAtlas::~GlyphAtlas() {
-  if (stroker_) FT_Stroker_Done(static_cast<FT_Stroker>(stroker_));
-  if (!pages_.empty()) glDeleteTextures(static_cast<GLsizei>(pages_.size()), pages_.data());
-}
-
-void GlyphAtlas::newPage() {
-  GLuint page = 0;
-  glGenTextures(1, &page);
-  glBindTexture(GL_TEXTURE_2D, page);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+void GlyphPages::clear(unsigned texture) {
+  glBindTexture(GL_TEXTURE_2D, texture);
   std::vector<std::uint8_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-  pages_.push_back(page);
+  noteTextureContentChanged();
+}
+
+void GlyphPages::newPage() {
+  pages_.push_back({nextId_++, makeTexture(kPageSize, kPageSize, nullptr), 0});
   cursorX_ = 0;
   cursorY_ = 0;
   shelfHeight_ = 0;
 }
 
-AtlasGlyph GlyphAtlas::pack(const std::uint8_t* coverage, int w, int h, int pitch, float left, float top) {
-  AtlasGlyph g;
-  g.box = Rect(left, top - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h));
-  if (w <= 0 || h <= 0) return g;
+unsigned GlyphPages::place(const std::uint8_t* coverage, int w, int h, int pitch, AtlasGlyph* g) {
   if (w + 2 * kPadding > kPageSize || h + 2 * kPadding > kPageSize) {
     log("font: a %d x %d glyph does not fit an atlas page; it is not drawn", w, h);
-    return g;
+    return 0;
   }
   if (pages_.empty() || cursorX_ + w + 2 * kPadding > kPageSize) {
     // Next shelf.
@@ -78,17 +60,81 @@ AtlasGlyph GlyphAtlas::pack(const std::uint8_t* coverage, int w, int h, int pitc
       p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
     }
   }
-  glBindTexture(GL_TEXTURE_2D, pages_.back());
+  const Page& page = pages_.back();
+  glBindTexture(GL_TEXTURE_2D, page.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  noteTextureContentChanged();
   cursorX_ += w + 2 * kPadding;
   shelfHeight_ = std::max(shelfHeight_, h + 2 * kPadding);
-  g.texture = pages_.back();
-  float page = static_cast<float>(kPageSize);
-  g.u0 = static_cast<float>(x) / page;
-  g.u1 = static_cast<float>(x + w) / page;
-  g.v0 = static_cast<float>(y + h) / page;  // the box's bottom edge is the bitmap's last row
-  g.v1 = static_cast<float>(y) / page;
+  g->texture = page.texture;
+  const float side = static_cast<float>(kPageSize);
+  g->u0 = static_cast<float>(x) / side;
+  g->u1 = static_cast<float>(x + w) / side;
+  g->v0 = static_cast<float>(y + h) / side;  // the box's bottom edge is the bitmap's last row
+  g->v1 = static_cast<float>(y) / side;
+  return page.id;
+}
+
+void GlyphPages::forget() {
+  pages_.clear();
+  cursorX_ = cursorY_ = shelfHeight_ = 0;
+}
+
+void GlyphPages::addUser(unsigned id) {
+  for (Page& p : pages_)
+    if (p.id == id) ++p.users;
+}
+
+void GlyphPages::removeUser(unsigned id) {
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    Page& p = pages_[i];
+    if (p.id != id || --p.users > 0) continue;
+    if (i + 1 == pages_.size()) {
+      // The page being filled: emptied and filled again from its start.
+      clear(p.texture);
+      cursorX_ = cursorY_ = shelfHeight_ = 0;
+    } else {
+      glDeleteTextures(1, &p.texture);
+      noteTextureContentChanged();
+      pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return;
+  }
+}
+
+GlyphAtlas::GlyphAtlas(void* face, float outlineWidth, std::shared_ptr<GlyphPages> pages)
+    : face_(face),
+      stroker_(nullptr),
+      outlineWidth_(outlineWidth),
+      pages_(pages ? std::move(pages) : std::make_shared<GlyphPages>()) {
+  if (outlineWidth_ > 0) {
+    auto* f = static_cast<FT_Face>(face_);
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(f->glyph->library, &stroker) == 0) {
+      FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(outlineWidth_ * 64)), FT_STROKER_LINECAP_ROUND,
+                     FT_STROKER_LINEJOIN_ROUND, 0);
+      stroker_ = stroker;
+    } else {
+      log("font: cannot make an outline stroker; outlines are left out");
+    }
+  }
+}
+
+GlyphAtlas::~GlyphAtlas() {
+  if (stroker_) FT_Stroker_Done(static_cast<FT_Stroker>(stroker_));
+  for (unsigned page : used_) pages_->removeUser(page);
+}
+
+AtlasGlyph GlyphAtlas::pack(const std::uint8_t* coverage, int w, int h, int pitch, float left, float top) {
+  AtlasGlyph g;
+  g.box = Rect(left, top - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h));
+  if (w <= 0 || h <= 0) return g;
+  const unsigned page = pages_->place(coverage, w, h, pitch, &g);
+  if (page != 0 && std::find(used_.begin(), used_.end(), page) == used_.end()) {
+    used_.push_back(page);
+    pages_->addUser(page);
+  }
   return g;
 }
 

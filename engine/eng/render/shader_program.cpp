@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "eng/file_utils.h"
@@ -51,6 +52,12 @@ GLuint compile(GLenum type, const std::string& source, const std::string& name) 
   return shader;
 }
 
+// Every live program, for rebuildAll().
+std::vector<ShaderProgram*>& livePrograms() {
+  static auto* live = new std::vector<ShaderProgram*>();
+  return *live;
+}
+
 }  // namespace
 
 ShaderProgram* ShaderProgram::createFromSources(const std::string& vertex, const std::string& fragment,
@@ -76,10 +83,20 @@ ShaderProgram* ShaderProgram::createFromFiles(const std::string& vertexFile, con
   return createFromSources(files.getStringFromFile(vertexFile), files.getStringFromFile(fragmentFile), name);
 }
 
-ShaderProgram::ShaderProgram() : version_(0), program_(0), mvp_(-1), texture_(-1) {}
+ShaderProgram::ShaderProgram() : version_(0), program_(0), mvp_(-1), texture_(-1) { livePrograms().push_back(this); }
 
 ShaderProgram::~ShaderProgram() {
+  std::erase(livePrograms(), this);
   if (program_) glDeleteProgram(program_);
+}
+
+void ShaderProgram::rebuildAll() {
+  for (ShaderProgram* p : livePrograms()) {
+    p->program_ = 0;
+    if (!p->build(p->vertexSource_, p->fragmentSource_, p->name_)) continue;
+    for (std::size_t i = 0; i < p->values_.size(); ++i) p->values_[i].location = p->uniformLocation(p->valueNames_[i]);
+    ++p->version_;
+  }
 }
 
 int ShaderProgram::uniformLocation(const std::string& uniform) const {
@@ -90,7 +107,10 @@ void ShaderProgram::store(const std::string& uniform, int count, const float* v)
   int location = uniformLocation(uniform);
   if (location < 0) return;
   auto it = std::find_if(values_.begin(), values_.end(), [&](const Value& e) { return e.location == location; });
-  if (it == values_.end()) it = values_.insert(values_.end(), Value{location, count, {0, 0, 0, 0}});
+  if (it == values_.end()) {
+    it = values_.insert(values_.end(), Value{location, count, {0, 0, 0, 0}});
+    valueNames_.push_back(uniform);
+  }
   it->count = count;
   std::copy(v, v + count, it->v);
   ++version_;
@@ -108,8 +128,8 @@ void ShaderProgram::setUniform(const std::string& uniform, float x, float y, flo
   store(uniform, 4, v);
 }
 
-void ShaderProgram::applyUniforms(const std::vector<Value>& values) {
-  for (const Value& e : values) {
+void ShaderProgram::applyUniforms(const Value* values, std::size_t count) {
+  for (const Value& e : std::span(values, count)) {
     if (e.count == 1) glUniform1f(e.location, e.v[0]);
     if (e.count == 2) glUniform2f(e.location, e.v[0], e.v[1]);
     if (e.count == 4) glUniform4f(e.location, e.v[0], e.v[1], e.v[2], e.v[3]);
@@ -117,7 +137,9 @@ void ShaderProgram::applyUniforms(const std::vector<Value>& values) {
 }
 
 bool ShaderProgram::build(const std::string& vertex, const std::string& fragment, const std::string& name) {
-  name_ = name;
+  if (&name != &name_) name_ = name;
+  if (&vertex != &vertexSource_) vertexSource_ = vertex;
+  if (&fragment != &fragmentSource_) fragmentSource_ = fragment;
   GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
   if (!vs) return false;
   GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);

@@ -3,6 +3,7 @@
 // u_texture (sampler2D, unit 0).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +52,11 @@ class ShaderProgram : public Object {
   };
   const std::vector<Value>& uniformValues() const { return values_; }
   // Sends values to GL (their program must be in use).
-  static void applyUniforms(const std::vector<Value>& values);
+  static void applyUniforms(const Value* values, std::size_t count);
+  // After the GL context was lost and a new one made current: every live program is compiled and
+  // linked again from its sources (its old name died with the old context), keeping its uniform
+  // values. Main thread.
+  static void rebuildAll();
 
  private:
   bool build(const std::string& vertex, const std::string& fragment, const std::string& name);
@@ -59,6 +64,10 @@ class ShaderProgram : public Object {
   void store(const std::string& uniform, int count, const float* v);
 
   std::vector<Value> values_;
+  // The uniform of each value, by name (locations may differ after a rebuild).
+  std::vector<std::string> valueNames_;
+  std::string vertexSource_;
+  std::string fragmentSource_;
   std::uint64_t version_;
   unsigned program_;
   int mvp_;

@@ -56,6 +56,8 @@ void TestEnvironment::writeResource(const std::string& name, const std::string& 
   fs::path p = fs::path(resources_) / name;
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
+  // What was read by that name before is read again.
+  FileUtils::instance().purgeCachedEntries();
 }
 
 void TestEnvironment::useProjectResources() const {

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "eng/file_utils.h"
 #include "eng/image_info.h"
 #include "eng/log.h"
 #include "eng/property_list.h"
 #include "eng/renderer.h"
+#include "eng/reset_hooks.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
 #include "eng/widgets/particle_batch_node.h"
@@ -48,9 +50,17 @@ Texture* loadTexture(const ParticleDefinition& d, const std::string& folder, con
     log("ParticleSystem: embedded image of \"%s\" unusable: %s", key.c_str(), why.c_str());
     return nullptr;
   }
-  // The embedded image belongs to this definition alone: it is keyed by it and not cached.
+  // The embedded image belongs to this definition alone: it is keyed by it and not cached. After
+  // a lost context it is unpacked from the definition again.
   Texture* texture = Texture::create(key + "#textureImageData", info);
-  if (texture && textureUploader()) textureUploader()->upload(*texture, *bytes);
+  if (texture && textureUploader()) {
+    textureUploader()->upload(*texture, *bytes);
+    texture->setReloader([data = d.textureImageData](Texture& t) {
+      std::string ignored;
+      if (auto again = ParticleDefinition::decodeImageData(data, &ignored); again && textureUploader())
+        textureUploader()->upload(t, *again);
+    });
+  }
   return texture;
 }
 
@@ -85,12 +95,34 @@ ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::init() { return true; }
 
-bool ParticleSystem::initWithFile(const std::string& plistFile) {
+namespace {
+
+// Definition files read so far, by name, while the resource lookup stays as it was (resources do
+// not change under a running game): the systems of a burst of effects read and parse their file
+// once. The image file a definition's texture came from is kept with it, found once.
+struct ReadDefinition {
+  ParticleDefinition definition;
+  std::uint64_t lookup;
+  std::string textureFile;
+};
+std::unordered_map<std::string, ReadDefinition>* g_definitions = nullptr;
+
+ReadDefinition* readDefinition(const std::string& plistFile) {
+  if (!g_definitions) {
+    g_definitions = new std::unordered_map<std::string, ReadDefinition>();
+    registerResetHook([] {
+      delete g_definitions;
+      g_definitions = nullptr;
+    });
+  }
+  const std::uint64_t lookup = FileUtils::lookupVersion();
+  if (auto it = g_definitions->find(plistFile); it != g_definitions->end() && it->second.lookup == lookup)
+    return &it->second;
   bool ok = false;
   std::vector<std::uint8_t> bytes = FileUtils::instance().getFileData(plistFile, &ok);
   if (!ok) {
     log("ParticleSystem: cannot read \"%s\"", plistFile.c_str());
-    return false;
+    return nullptr;
   }
   std::string why;
   auto root = parsePropertyList(std::string(bytes.begin(), bytes.end()), &why);
@@ -98,23 +130,41 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
   if (root) d = ParticleDefinition::fromPlist(*root, &why);
   if (!d) {
     log("ParticleSystem: damaged definition \"%s\": %s", plistFile.c_str(), why.c_str());
-    return false;
+    return nullptr;
   }
-  return setUp(*d, folderOf(plistFile), plistFile);
+  ReadDefinition& entry = (*g_definitions)[plistFile];
+  entry = {std::move(*d), lookup, {}};
+  return &entry;
+}
+
+}  // namespace
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+  ReadDefinition* read = readDefinition(plistFile);
+  if (!read) return false;
+  // The image found for the first system of this file (a full path: no search).
+  Texture* known = read->textureFile.empty() ? nullptr : TextureCache::instance().addImage(read->textureFile);
+  const bool ok = setUp(read->definition, folderOf(plistFile), plistFile, known);
+  // An image file found in the cache is kept; an embedded image is keyed by its definition.
+  if (ok && !known && texture_ && TextureCache::instance().textureForKey(texture_->key()) == texture_.get())
+    read->textureFile = texture_->key();
+  return ok;
 }
 
 bool ParticleSystem::initWithDefinition(const ParticleDefinition& definition, const std::string& folder) {
-  return setUp(definition, folder, "particle definition " + std::to_string(objectId()));
+  return setUp(definition, folder, "particle definition " + std::to_string(objectId()), nullptr);
 }
 
-bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder, const std::string& name) {
+bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::string& folder, const std::string& name,
+                           Texture* texture) {
   def_ = definition;
   def_.maxParticles = std::max(def_.maxParticles, 0);
   particles_.clear();
   particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
   setPosition(def_.sourcePosition);
-  texture_.reset();
-  if (!def_.textureFileName.empty() || !def_.textureImageData.empty()) texture_ = loadTexture(def_, folder, name);
+  texture_ = texture;
+  if (!texture && (!def_.textureFileName.empty() || !def_.textureImageData.empty()))
+    texture_ = loadTexture(def_, folder, name);
   resetSystem();
   return true;
 }
@@ -233,10 +283,13 @@ void ParticleSystem::update(float dt) {
       continue;
     }
     if (def_.emitter == ParticleDefinition::Emitter::Gravity) {
-      float len = p.position.length();
-      Vec2 radial = len > 0 ? p.position * (1.0f / len) : Vec2();
-      Vec2 tangential(-radial.y, radial.x);
-      Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + def_.gravity;
+      Vec2 accel = def_.gravity;
+      if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+        float len = p.position.length();
+        Vec2 radial = len > 0 ? p.position * (1.0f / len) : Vec2();
+        Vec2 tangential(-radial.y, radial.x);
+        accel = radial * p.radialAccel + tangential * p.tangentialAccel + def_.gravity;
+      }
       p.direction += accel * dt;
       p.position += p.direction * dt;
     } else {

@@ -80,7 +80,9 @@ class ParticleSystem : public Node {
   void draw(Renderer& renderer, const Transform& world) override;
 
  private:
-  bool setUp(const ParticleDefinition& definition, const std::string& folder, const std::string& name);
+  // texture: the image already found for this definition (null: found from the definition).
+  bool setUp(const ParticleDefinition& definition, const std::string& folder, const std::string& name,
+             Texture* texture);
   float spread();  // uniform in [-1, 1]
   void emit();
   void finishIfDone();

@@ -2,6 +2,8 @@
 
 #include "Battle/BattleEffect.h"
 #include "battle_fixture.h"
+#include "eng/actions/animate.h"
+#include "eng/ptr.h"
 
 namespace tw {
 namespace {
@@ -230,6 +232,36 @@ TEST_F(BattleTest, FrameFormatsOfTheTablesTakeOneNumberOnly) {
   EXPECT_EQ(env.logCount("bad_%s.png\" is not a frame format"), 1);
   EXPECT_EQ(BattleEffect::frameName("bad_%s.png", 5), "");
   EXPECT_EQ(env.logCount("bad_%s.png\" is not a frame format"), 1);  // once per format
+}
+
+TEST_F(BattleTest, EachKindOfEffectMakesItsAnimationOnce) {
+  addFrames(BattleEffect::frameNames("spark_%03d.png", 1, 4));
+  // The format as a text of its own: kinds are told apart by what they say, not where they are.
+  const std::string format = "spark_%03d.png";
+  eng::Animate* a = BattleEffect::animate("spark_%03d.png", 1, 4, 0.4f);
+  eng::Animate* b = BattleEffect::animate(format.c_str(), 1, 4, 0.4f);
+  EXPECT_EQ(a->animation(), b->animation());
+  EXPECT_NE(BattleEffect::animate("spark_%03d.png", 1, 4, 0.4f, 2)->animation(), a->animation());
+  EXPECT_NE(BattleEffect::animate("spark_%03d.png", 1, 3, 0.4f)->animation(), a->animation());
+  EXPECT_NE(BattleEffect::animate("spark_%03d.png", {1, 3, 4}, 0.4f)->animation(), a->animation());
+  EXPECT_EQ(BattleEffect::animate("spark_%03d.png", {1, 3, 4}, 0.4f)->animation(),
+            BattleEffect::animate("spark_%03d.png", {1, 3, 4}, 0.4f)->animation());
+  const std::vector<std::string> listed = {"spark_001.png", "spark_003.png", "spark_004.png"};
+  EXPECT_EQ(BattleEffect::animate("spark_%03d.png", {1, 3, 4}, 0.3f)->animation()->frameNames(), listed);
+  EXPECT_FLOAT_EQ(a->animation()->delayPerFrame(), 0.1f);
+  EXPECT_FLOAT_EQ(a->duration(), 0.4f);
+
+  // playOnce: the frames in turn, then the sprite is gone, as a sequence with RemoveSelf would.
+  field();
+  eng::Sprite* effect = BattleEffect::playOnce(root, 0, 10, 20, 1.0f, "spark_%03d.png", 1, 4, 0.4f);
+  eng::Ptr<eng::Sprite> keep(effect);
+  env.stepFrames(7);
+  EXPECT_EQ(effect->frameName(), "spark_002.png");
+  env.stepFrames(16);
+  EXPECT_EQ(effect->frameName(), "spark_004.png");
+  EXPECT_NE(effect->parent(), nullptr);
+  env.stepFrames(1);
+  EXPECT_EQ(effect->parent(), nullptr);
 }
 
 }  // namespace

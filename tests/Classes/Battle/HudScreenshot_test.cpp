@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "Puzzle/PuzzlePiece.h"
 #include "eng/image/image_decoder.h"
+#include "eng/render/gl_renderer.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
 #include "eng/testkit/headless_screen.h"
@@ -30,15 +32,6 @@ using eng::Color4B;
 
 class HudScreenshotTest : public DrawingTest<HudTest> {
  protected:
-  // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
-  void loadShippedSheets() {
-    env.useProjectResources();
-    eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
-    cache.removeAll();
-    for (const char* sheet : {"Game/gameui_01.plist", "Game/gameui_02.plist", "Game/monster_0.plist",
-                              "Game/monster_1.plist", "effect/effect_0.plist"})
-      cache.addSpriteFramesWithFile(sheet);
-  }
   static bool near(Color4B got, Color4B want) { return eng::testkit::HeadlessScreen::near(got, want); }
   // The colour of an untrimmed frame of a shipped page at (x, y) in the frame, y up.
   Color4B sheetPixel(const std::string& page, const std::string& frame, int x, int y) {
@@ -51,6 +44,19 @@ class HudScreenshotTest : public DrawingTest<HudTest> {
     const std::uint8_t* px =
         image->at(static_cast<int>(r.origin.x) + x, static_cast<int>(r.origin.y + r.size.height) - 1 - y);
     return {px[0], px[1], px[2], px[3]};
+  }
+
+  // Draws the scene as it stands (no step), batched or one quad a call in the order drawn, and
+  // reads the picture.
+  eng::Image drawNow(bool batching) {
+    eng::GlRenderer& r = *screen->renderer();
+    r.setBatching(batching);
+    r.requestRedraw();
+    r.beginFrame();
+    eng::Director::instance().runningScene()->visit(r, eng::Transform::identity());
+    r.endFrame();
+    r.setBatching(true);
+    return screen->read();
   }
 
   std::map<std::string, std::optional<eng::Image>> pages;  // decoded once
@@ -74,21 +80,7 @@ void everyNode(eng::Node* n, const std::function<void(eng::Node*)>& visit) {
 }
 
 TEST_F(HudScreenshotTest, ABattleInProgressIsDrawnWithBoardMonstersMissilesFencesAndHud) {
-  loadShippedSheets();
-  battle();
-  // The runner comes in, the last row's icon climbs the turn gauge, two fences are hurt, a row of
-  // missiles flies and a combo shows.
-  setup()->setCURRENT_TURN(10);
-  env.stepFrames(1);
-  wall(1)->getDataFence()->hp = 30;
-  wall(4)->getDataFence()->hp = 60;
-  for (int lane = 2; lane <= 5; ++lane) layer->createMissile(lane, 0, 1, 1, lane == 2);
-  hud()->showAttackText(2, 5, 1);
-  setup()->setCURRENT_COMBO(3);
-  hud()->showCombo();
-  setup()->setCURRENT_SCORE(setup()->getACHIEVE1_SCORE() + 10);
-  env.stepSeconds(0.4);
-  env.stepFrames(1);
+  stageScreenshotBattle();
   const eng::Image shot = screen->read();
   ASSERT_TRUE(screen->save(env, "hud_battle.png"));
   EXPECT_EQ(env.logCount("OpenGL error"), 0);
@@ -251,6 +243,26 @@ TEST_F(HudScreenshotTest, TheBoardsSixKindsAreToldApartInGreyAndNoCaptionCoversA
     }
   });
   EXPECT_GT(overBoard, 35 * 3);  // tiles, pieces, glass and glints
+}
+
+// ---- Batching ----
+
+TEST_F(HudScreenshotTest, BatchesAcrossTheTreeDrawExactlyThePictureOfTheTreeOrder) {
+  stageScreenshotBattle();
+  // The set piece and the effects that follow it, each frame drawn both ways.
+  for (int frame = 0; frame < 5; ++frame) {
+    const eng::Image batched = drawNow(true);
+    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
+    const eng::Image inOrder = drawNow(false);
+    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
+    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
+      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
+    EXPECT_EQ(differing, 0u) << "frame " << frame;
+    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
+    env.stepFrames(6);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "battle_fixture.h"
 #include "eng/http/http_client.h"
 #include "eng/menu.h"
+#include "eng/sprite_frame_cache.h"
 #include "eng/text.h"
 #include "eng/text_label.h"
 #include "eng/widgets/particle_system.h"
@@ -55,6 +56,34 @@ class HudTest : public BattleTest {
     return hud();
   }
   GameHudLayer* hud() const { return game->getHudLayer(); }
+
+  // The shipped sheets instead of the fixture's bare frames (the board loads its stage's sheet).
+  void loadShippedSheets() {
+    env.useProjectResources();
+    eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
+    cache.removeAll();
+    for (const char* sheet : {"Game/gameui_01.plist", "Game/gameui_02.plist", "Game/monster_0.plist",
+                              "Game/monster_1.plist", "effect/effect_0.plist"})
+      cache.addSpriteFramesWithFile(sheet);
+  }
+  // The battle the screenshot shows, from the shipped sheets: the runner comes in, the last row's
+  // icon climbs the turn gauge, two fences are hurt, a row of missiles flies and a combo shows
+  // (0.4 s into it).
+  void stageScreenshotBattle() {
+    loadShippedSheets();
+    battle();
+    setup()->setCURRENT_TURN(10);
+    env.stepFrames(1);
+    wall(1)->getDataFence()->hp = 30;
+    wall(4)->getDataFence()->hp = 60;
+    for (int lane = 2; lane <= 5; ++lane) layer->createMissile(lane, 0, 1, 1, lane == 2);
+    hud()->showAttackText(2, 5, 1);
+    setup()->setCURRENT_COMBO(3);
+    hud()->showCombo();
+    setup()->setCURRENT_SCORE(setup()->getACHIEVE1_SCORE() + 10);
+    env.stepSeconds(0.4);
+    env.stepFrames(1);
+  }
   PuzzleLayer* board() const { return game->getPuzzleLayer(); }
 
   // A tap on the middle of a node's content.

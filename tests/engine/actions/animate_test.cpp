@@ -121,4 +121,49 @@ TEST_F(AnimateTest, SpriteActionsCanBeCloned) {
   }
 }
 
+TEST_F(AnimateTest, AnimateAndRemoveShowsTheFramesAndLeavesWhenTheSequenceWould) {
+  // Side by side: the fused action and a sequence of the animation and RemoveSelf, on one shared
+  // animation of two loops.
+  Ptr<Animation> shared(Animation::create(walk(), 0.1f, 2));
+  Sprite* fused = Sprite::createWithSpriteFrameName("idle.png");
+  scene->addChild(fused);
+  Ptr<Sprite> keepFused(fused), keepSequenced(sprite);
+  sprite->runAction(Sequence::create(Animate::create(shared.get()), RemoveSelf::create()));
+  fused->runAction(AnimateAndRemove::create(shared.get()));
+  for (int f = 1; f <= 40; ++f) {
+    env.stepFrames(1);
+    EXPECT_EQ(fused->frameName(), sprite->frameName()) << "frame " << f;
+    EXPECT_EQ(fused->parent() == nullptr, sprite->parent() == nullptr) << "frame " << f;
+    if (f == 35) {
+      EXPECT_NE(fused->parent(), nullptr);
+    }
+    if (f == 36) {
+      EXPECT_EQ(fused->parent(), nullptr) << "gone after 0.6 s, at the last frame's step";
+    }
+  }
+  EXPECT_EQ(fused->frameName(), "walk_3.png");
+  EXPECT_EQ(fused->numberOfRunningActions(), 0u);
+  ASSERT_NE(AnimateAndRemove::create(shared.get())->clone(), nullptr);
+}
+
+TEST_F(AnimateTest, FramesAreLookedUpOnceAndAgainAfterTheCacheChanges) {
+  Ptr<Animation> walking(Animation::create(walk(), 0.1f));
+  SpriteFrame* first = walking->frame(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(walking->frame(0), first);
+  EXPECT_EQ(walking->frame(3), nullptr) << "past the last name";
+  // A sheet that replaces a frame of that name: the animation shows the new one.
+  SpriteFrame* replacement = SpriteFrame::create(nullptr, Rect(0, 0, 30, 40));
+  SpriteFrameCache::instance().addSpriteFrame(replacement, "walk_1.png");
+  EXPECT_EQ(walking->frame(0), replacement);
+  sprite->runAction(Animate::create(walking.get()));
+  env.stepFrames(1);
+  EXPECT_EQ(sprite->spriteFrame(), replacement);
+  EXPECT_EQ(sprite->contentSize().width, 30);
+  SpriteFrameCache::instance().removeSpriteFrameByName("walk_2.png");
+  env.stepFrames(6);
+  EXPECT_EQ(sprite->spriteFrame(), replacement) << "a frame gone from the cache leaves the sprite on its frame";
+  EXPECT_EQ(env.logCount("walk_2.png"), 1);
+}
+
 }  // namespace

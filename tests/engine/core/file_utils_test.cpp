@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/engine_test.h"
@@ -46,6 +49,27 @@ TEST_F(FileUtilsTest, ResourcesAreFoundUnderTheRootThenTheSearchPathsInOrder) {
   EXPECT_TRUE(files.isFileExist("far.txt"));
   EXPECT_FALSE(files.isFileExist("missing.txt"));
   EXPECT_FALSE(files.isFileExist("hd")) << "a folder is not a file";
+}
+
+TEST_F(FileUtilsTest, TheLookupVersionMovesWhenWhatANameFindsMayChange) {
+  FileUtils& files = FileUtils::instance();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root", [&] { files.setResourceRoot(env.resourceRoot()); }},
+      {"search paths", [&] { files.setSearchPaths({"extra/"}); }},
+      {"one more search path", [&] { files.addSearchPath("more/"); }},
+      {"purge", [&] { files.purgeCachedEntries(); }},
+      {"a resource written by the test kit", [&] { env.writeResource("a.txt", "a"); }},
+      {"a new instance", [] { FileUtils::resetInstance(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const std::uint64_t before = FileUtils::lookupVersion();
+    change();
+    EXPECT_NE(FileUtils::lookupVersion(), before) << name;
+  }
+  const std::uint64_t now = FileUtils::lookupVersion();
+  (void)FileUtils::instance().isFileExist("a.txt");
+  FileUtils::instance().setWritablePath(env.writablePath());
+  EXPECT_EQ(FileUtils::lookupVersion(), now) << "lookups and the writable folder change nothing";
 }
 
 TEST_F(FileUtilsTest, WholeFileReadsReportWhetherTheyWorked) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "eng/font_cache.h"
 #include "eng/render/glyph_atlas.h"
 #include "engine/render/gl_test.h"
 
@@ -89,6 +90,34 @@ TEST_F(GlyphAtlasTest, ManyGlyphsFillFurtherPagesAndNoneOverlap) {
       ASSERT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
     }
   }
+}
+
+TEST_F(GlyphAtlasTest, EveryFontSizeAndOutlineSharesTheRenderersPagesUntilTheLastFaceGoes) {
+  auto small = eng::FontCache::instance().face(kFont, 20);
+  auto large = eng::FontCache::instance().face(kFont, 48);
+  ASSERT_TRUE(small && large);
+  eng::GlyphAtlas* a = renderer->glyphAtlas(small, 0);
+  eng::GlyphAtlas* b = renderer->glyphAtlas(large, 3);
+  const eng::AtlasGlyph ga = a->glyph(U'A'), gb = b->glyph(U'B', true), gc = b->glyph(U'C');
+  ASSERT_NE(ga.texture, 0u);
+  EXPECT_EQ(gb.texture, ga.texture);
+  EXPECT_EQ(gc.texture, ga.texture);
+  EXPECT_EQ(a->pageCount(), 1u);
+  renderer->beginFrame();
+  draw(ga, {100, 100}, {255, 255, 255, 255});
+  draw(gb, {300, 100}, {255, 0, 0, 255});
+  draw(gc, {300, 100}, {255, 255, 0, 255});
+  renderer->endFrame();
+  EXPECT_EQ(renderer->drawCalls(), 1u) << "text of two sizes and an outline in one call";
+  // With every face closed, the next atlas starts from an empty page.
+  small.reset();
+  large.reset();
+  eng::FontCache::instance().removeUnusedFaces();
+  auto again = eng::FontCache::instance().face(kFont, 30);
+  eng::GlyphAtlas* c = renderer->glyphAtlas(again, 0);
+  const eng::AtlasGlyph gd = c->glyph(U'D');
+  EXPECT_EQ(c->pageCount(), 1u);
+  EXPECT_EQ(gd.u0, 1.0f / eng::GlyphAtlas::kPageSize) << "placed at the page's start again";
 }
 
 }  // namespace

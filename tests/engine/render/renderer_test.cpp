@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "eng/render/shader_program.h"
 #include "eng/scene.h"
 #include "engine/render/gl_test.h"
+#include "engine/render/quads.h"
 
 namespace {
 
@@ -39,12 +43,7 @@ class RendererTest : public tw::GlTest {
   }
   // An axis-aligned quad over rect, whole texture, white.
   static Quad quad(float x, float y, float w, float h, Color4B color = {255, 255, 255, 255}) {
-    Quad q;
-    q.bl = {{x, y}, 0, 1, color};
-    q.br = {{x + w, y}, 1, 1, color};
-    q.tl = {{x, y + h}, 0, 0, color};
-    q.tr = {{x + w, y + h}, 1, 0, color};
-    return q;
+    return tw::rectQuad(x, y, w, h, color);
   }
   static eng::Image solid(int w, int h, Color4B c) {
     eng::Image img;
@@ -229,6 +228,111 @@ TEST_F(RendererTest, FrameSavedAsPngReadsBackTheSame) {
   EXPECT_EQ(png->height, kHeight);
   EXPECT_TRUE(tw::near(pixelAt(*png, {100, 100}), {10, 200, 30, 255}));
   EXPECT_TRUE(tw::near(pixelAt(*png, {500, 100}), {0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, QuadsMovedPastOthersDrawExactlyThePictureOfTheOrderTheyCameIn) {
+  // Three textures of four half-transparent texels; 400 turned quads of random size, place,
+  // tint and texture (in runs, as sheets come), many overlapping.
+  std::vector<unsigned> textures;
+  for (int t = 0; t < 3; ++t) {
+    eng::Image img = solid(2, 2, {static_cast<std::uint8_t>(80 * t), 200, 90, 255});
+    img.pixels[3] = 100;
+    img.pixels[8] = 250;
+    img.pixels[15] = 30;
+    textures.push_back(eng::uploadTexture(img));
+  }
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> x(-40, 680), y(-40, 1000), size(4, 90), angle(0, 6.3f);
+  std::uniform_int_distribution<int> byte(0, 255), pick(0, 2), run(1, 12);
+  struct Drawn {
+    unsigned texture;
+    Quad quad;
+  };
+  std::vector<Drawn> drawn;
+  while (drawn.size() < 400) {
+    const unsigned texture = textures[static_cast<std::size_t>(pick(rng))];
+    for (int n = run(rng); n > 0; --n) {
+      const float cx = x(rng), cy = y(rng), w = size(rng), h = size(rng), a = angle(rng);
+      const Color4B c{static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
+                      static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng))};
+      auto corner = [&](float dx, float dy) {
+        return Vec2{cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a)};
+      };
+      Quad q = quad(0, 0, 1, 1, c);
+      q.bl.position = corner(-w / 2, -h / 2);
+      q.br.position = corner(w / 2, -h / 2);
+      q.tl.position = corner(-w / 2, h / 2);
+      q.tr.position = corner(w / 2, h / 2);
+      drawn.push_back({texture, q});
+    }
+  }
+  auto draw = [&](bool batching) {
+    renderer->setBatching(batching);
+    renderer->beginFrame();
+    for (const Drawn& d : drawn) renderer->drawQuads(d.texture, &d.quad, 1, eng::BlendFunc::alphaPremultiplied());
+    renderer->endFrame();
+    return view->readPixels();
+  };
+  const eng::Image inOrder = draw(false);
+  const std::uint32_t inOrderCalls = renderer->drawCalls();
+  const eng::Image batched = draw(true);
+  const std::uint32_t batchedCalls = renderer->drawCalls();
+  EXPECT_TRUE(batched.pixels == inOrder.pixels);
+  EXPECT_LT(batchedCalls * 2, inOrderCalls);
+  EXPECT_GT(inOrderCalls, 300u) << "quads wholly outside the frame are left out, no more";
+  for (unsigned t : textures) eng::deleteTexture(t);
+}
+
+TEST_F(RendererTest, AFrameIsDrawnOnlyWhenItsPictureChangesOrARedrawIsAsked) {
+  ColorLayer* square = layer({10, 200, 30, 255}, 0, 0, 320, 480);
+  sceneWith({{square, 0}});
+  EXPECT_TRUE(renderer->frameDrawn()) << "the scene's first frame";
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool drawn;
+  };
+  unsigned texture = 0;
+  const std::vector<Step> steps = {
+      {"nothing changed", [] {}, false},
+      {"still nothing", [] {}, false},
+      {"moved", [&] { square->setPositionX(10); }, true},
+      {"moved back to where it was", [&] { square->setPositionX(10); }, false},
+      {"recoloured",
+       [&] {
+         square->setColor({200, 10, 10});
+       },
+       true},
+      {"hidden", [&] { square->setVisible(false); }, true},
+      {"shown", [&] { square->setVisible(true); }, true},
+      {"redraw asked", [&] { renderer->requestRedraw(); }, true},
+      {"a texture uploaded",
+       [&] {
+         texture = eng::uploadTexture(solid(1, 1, {1, 2, 3, 4}));
+       },
+       true},
+      {"clear colour",
+       [&] {
+         renderer->setClearColor({0, 0, 1, 1});
+       },
+       true},
+      {"at rest again", [] {}, false},
+  };
+  const std::uint64_t drawn0 = renderer->framesDrawn(), skipped0 = renderer->framesSkipped();
+  int drawn = 0, skipped = 0;
+  for (const Step& s : steps) {
+    s.change();
+    eng::Image f = drawFrame();
+    EXPECT_EQ(renderer->frameDrawn(), s.drawn) << s.name;
+    (s.drawn ? drawn : skipped) += 1;
+    // A skipped frame leaves the picture of the last one drawn, which is this frame's.
+    EXPECT_TRUE(
+        tw::near(pixelAt(f, {100, 100}), square->isVisible() ? Color4B(square->color(), 255) : Color4B{0, 0, 0, 255}))
+        << s.name;
+  }
+  EXPECT_EQ(renderer->framesDrawn() - drawn0, static_cast<std::uint64_t>(drawn));
+  EXPECT_EQ(renderer->framesSkipped() - skipped0, static_cast<std::uint64_t>(skipped));
+  eng::deleteTexture(texture);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "eng/image/png_codec.h"
+#include "eng/render_texture.h"
+#include "eng/sprite.h"
+#include "eng/text_label.h"
 #include "eng/texture_cache.h"
 #include "engine/render/gl_test.h"
 
@@ -19,6 +22,12 @@ class TextureUploadTest : public tw::GlTest {
     img.pixels.assign(static_cast<std::size_t>(w) * h * 4, 200);
     return *eng::encodePng(img);
   }
+  void TearDown() override {
+    GlTest::TearDown();
+    second.reset();  // after the renderer, whose last names it holds
+  }
+  // A second context, made current in place of the first as after a lost one.
+  std::unique_ptr<eng::HeadlessView> second;
 };
 
 TEST_F(TextureUploadTest, SynchronousLoadsGetPixelsAndDamagedBodiesNone) {
@@ -65,6 +74,49 @@ TEST_F(TextureUploadTest, RemovingUnusedTexturesFreesTheirPixels) {
   cache.removeUnusedTextures();
   EXPECT_EQ(cache.textureCount(), 0u);
   EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(TextureUploadTest, AfterALostContextTexturesReloadTheirFilesAndTheSceneDrawsAgain) {
+  writePng("red.png", 1, 1, {eng::Color4B{255, 0, 0, 255}});
+  eng::Sprite* red = eng::Sprite::create("red.png");
+  red->setScale(200);
+  red->setPosition(160, 480);
+  eng::TextLabel* text = eng::TextLabel::create("HH", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 120);
+  text->setPosition(400, 700);
+  eng::RenderTexture* picture = eng::RenderTexture::create(40, 40);
+  picture->setPosition(500, 100);
+  run({red, text, picture});
+  // A picture drawn at run time: red in the first context.
+  picture->beginWithClear(1, 0, 0, 1);
+  picture->end();
+  auto lit = [&](const eng::Image& f) {
+    int n = 0;
+    for (int y = 700; y < 850; y += 4)
+      for (int x = 400; x < 600; x += 4) n += pixelAt(f, {float(x), float(y)}).r > 128;
+    return n;
+  };
+  eng::Image before = frame();
+  ASSERT_TRUE(tw::near(pixelAt(before, {160, 480}), {255, 0, 0, 255}));
+  ASSERT_GT(lit(before), 20);
+  ASSERT_TRUE(tw::near(pixelAt(before, {520, 120}), {255, 0, 0, 255}));
+
+  // A new context comes, with none of the old one's names.
+  second = eng::HeadlessView::create(kWidth, kHeight);
+  ASSERT_NE(second, nullptr);
+  renderer->contextRestored();
+  auto next = [&] {
+    env.stepFrames(1);
+    return second->readPixels();
+  };
+  eng::Image after = next();
+  EXPECT_TRUE(renderer->frameDrawn());
+  EXPECT_TRUE(tw::near(pixelAt(after, {160, 480}), {255, 0, 0, 255})) << "the sprite's file was read again";
+  EXPECT_GT(lit(after), 20) << "the glyphs were drawn again";
+  EXPECT_TRUE(tw::near(pixelAt(after, {520, 120}), {0, 0, 0, 255})) << "the picture starts out transparent";
+  picture->beginWithClear(0, 1, 0, 1);
+  picture->end();
+  EXPECT_TRUE(tw::near(pixelAt(next(), {520, 120}), {0, 255, 0, 255})) << "and takes new drawing";
+  EXPECT_EQ(env.logCount("OpenGL error"), 0);
 }
 
 }  // namespace

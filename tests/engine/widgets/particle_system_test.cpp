@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <string>
 
+#include "eng/file_utils.h"
 #include "eng/property_list.h"
 #include "eng/ptr.h"
 #include "eng/scene.h"
@@ -111,6 +113,26 @@ TEST_F(ParticleSystemTest, ADefinitionFileIsRead) {
   ASSERT_NE(system->texture(), nullptr);
   EXPECT_EQ(system->texture()->pixelsWide(), 8);
   EXPECT_TRUE(system->isActive());
+}
+
+TEST_F(ParticleSystemTest, AFileIsReadOnceForManySystemsAndAgainOnceResourcesChange) {
+  env.writeResource("particle/spark.png", tw::nodes::pngBytes(8, 6));
+  ParticleSystem* first = run(fountain());
+  ASSERT_NE(first, nullptr);
+  // Gone from the disk: the systems of a burst come from what was read.
+  std::filesystem::remove(env.resourceRoot() + "particle/test.plist");
+  std::filesystem::remove(env.resourceRoot() + "particle/spark.png");
+  for (int i = 0; i < 3; ++i) {
+    ParticleSystem* again = ParticleSystem::create("particle/test.plist");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->definition().maxParticles, 10);
+    EXPECT_EQ(again->texture(), first->texture());
+  }
+  EXPECT_EQ(env.logCount("ParticleSystem:"), 0);
+  // Resources written or looked up anew: the file is read again.
+  eng::FileUtils::instance().purgeCachedEntries();
+  EXPECT_EQ(ParticleSystem::create("particle/test.plist"), nullptr);
+  EXPECT_EQ(env.logCount("cannot read \"particle/test.plist\""), 1);
 }
 
 TEST_F(ParticleSystemTest, AnEmbeddedImageIsUnpackedWhenNoFileHoldsIt) {

@@ -30,7 +30,7 @@ int runHeadless(Application& app, int frames, const std::string& pngPath, int wi
     for (int i = 0; i < frames && !director.isEnding(); ++i) {
       // A fixed step: the same frames on every run.
       director.step(static_cast<float>(director.animationInterval()));
-      view->present();
+      if (renderer->frameDrawn()) view->present();
     }
     if (!pngPath.empty() && !view->savePng(pngPath)) code = 1;
   } else {

@@ -45,7 +45,8 @@ int runDesktop(Application& app, const std::string& title) {
       }
       last = now;
       director.frame(static_cast<float>(elapsed));
-      view->present();
+      // A frame that would show the same picture is not drawn: nothing to swap.
+      if (renderer->frameDrawn()) view->present();
     }
   } else {
     log("app: launch declined; closing");

@@ -6,6 +6,7 @@
 
 #include "eng/director.h"
 #include "eng/log.h"
+#include "eng/renderer.h"
 
 namespace eng {
 
@@ -90,7 +91,14 @@ void SdlView::syncFrameSize() {
 bool SdlView::pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
+      // The window shows nothing it can keep: the next frame is drawn whether or not it changed.
+      if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (Renderer* renderer = Director::instance().renderer()) renderer->requestRedraw();
+      }
+    }
     if (!events_.handle(event)) open_ = false;
   }
   return open_;
