@@ -77,7 +77,8 @@ eng::Node* endClose(RoadDriver& d) {
   return eng::testkit::findSpriteByFrameName(popup, "ui_button_close_001.png");
 }
 
-// The log-in as a guest, from the log-in screen to the map.
+}  // namespace
+
 void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
   road.push_back({"log-in " + when, nullptr, sceneIs<LoginScene>(), guestButton, 8});
   road.push_back(
@@ -88,7 +89,21 @@ void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
        3});
 }
 
-}  // namespace
+void startAgain(std::vector<RoadStop>& road, const std::string& name) {
+  // The back key: the host asks, the player confirms and the game ends; it is started again.
+  road.push_back({name,
+                  [](RoadDriver& d) {
+                    d.back();
+                    d.stepUntil([] { return eng::Director::instance().isEnding(); }, 5);
+                    d.shutdown();
+                    d.launch();
+                  },
+                  sceneIs<LogoScene>(),
+                  [](RoadDriver& d) {
+                    return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
+                  },
+                  2});
+}
 
 void storeReturningPlayer(eng::testkit::TestEnvironment& env) {
   UserData* user = UserData::getInstance();
@@ -122,19 +137,7 @@ std::vector<RoadStop> returningPlayerRoad() {
                   }});
   road.push_back({"map with stage 2 open", [](RoadDriver& d) { d.tap(endClose(d)); }, sceneIs<MapScene>(),
                   [](RoadDriver& d) { return openStage(d, 2, 2); }, 10});
-  // The back key: the host asks, the player confirms and the game ends; it is started again.
-  road.push_back({"started again",
-                  [](RoadDriver& d) {
-                    d.back();
-                    d.stepUntil([] { return eng::Director::instance().isEnding(); }, 5);
-                    d.shutdown();
-                    d.launch();
-                  },
-                  sceneIs<LogoScene>(),
-                  [](RoadDriver& d) {
-                    return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
-                  },
-                  2});
+  startAgain(road, "started again");
   // A guest is one only for the run: the log-in screen comes again.
   logInAsGuest(road, "again");
   road.push_back({"map with the progress kept", nullptr, sceneIs<MapScene>(),
@@ -145,6 +148,7 @@ std::vector<RoadStop> returningPlayerRoad() {
                     return openStage(d, 2, 2);
                   },
                   10});
+  addShopStops(road);
   return road;
 }
 
