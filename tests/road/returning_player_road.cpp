@@ -41,6 +41,8 @@ eng::Node* guestYes(RoadDriver& d) {
   return dialog && dialog->isShown() ? dialog->getYesButton() : nullptr;
 }
 
+}  // namespace
+
 MapScrollLayer* map(RoadDriver& d) {
   MapScene* scene = d.shown<MapScene>();
   return scene ? scene->getScrollLayer() : nullptr;
@@ -54,6 +56,8 @@ eng::Node* openStage(RoadDriver& d, int n, int avatar) {
   const eng::Vec2 stand = MapScrollLayer::stagePoint(avatar - 1) + eng::Vec2(0, 100);
   return layer->getTile()->position() == stand ? button : nullptr;
 }
+
+namespace {
 
 // The start button of the stage ready popup once it is open.
 eng::Node* readyStart(RoadDriver& d) {
@@ -79,6 +83,7 @@ eng::Node* endClose(RoadDriver& d) {
 
 }  // namespace
 
+// The log-in as a guest, from the log-in screen to the map.
 void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
   road.push_back({"log-in " + when, nullptr, sceneIs<LoginScene>(), guestButton, 8});
   road.push_back(
@@ -89,22 +94,6 @@ void logInAsGuest(std::vector<RoadStop>& road, const std::string& when) {
        3});
 }
 
-void startAgain(std::vector<RoadStop>& road, const std::string& name) {
-  // The back key: the host asks, the player confirms and the game ends; it is started again.
-  road.push_back({name,
-                  [](RoadDriver& d) {
-                    d.back();
-                    d.stepUntil([] { return eng::Director::instance().isEnding(); }, 5);
-                    d.shutdown();
-                    d.launch();
-                  },
-                  sceneIs<LogoScene>(),
-                  [](RoadDriver& d) {
-                    return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
-                  },
-                  2});
-}
-
 void storeReturningPlayer(eng::testkit::TestEnvironment& env) {
   UserData* user = UserData::getInstance();
   user->setisStory(true);
@@ -113,16 +102,16 @@ void storeReturningPlayer(eng::testkit::TestEnvironment& env) {
   env.restart();
 }
 
-std::vector<RoadStop> returningPlayerRoad() {
-  auto player = std::make_shared<std::unique_ptr<GreedyPlayer>>();
-  std::vector<RoadStop> road;
+void addLaunch(std::vector<RoadStop>& road) {
   road.push_back({"logo", [](RoadDriver& d) { d.launch(); }, sceneIs<LogoScene>(),
                   [](RoadDriver& d) {
                     return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
                   },
                   2});
-  logInAsGuest(road, "as a guest");
-  road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
+}
+
+void addStageOne(std::vector<RoadStop>& road) {
+  auto player = std::make_shared<std::unique_ptr<GreedyPlayer>>();
   road.push_back(
       {"stage 1 ready popup", [](RoadDriver& d) { d.tap(openStage(d, 1, 1)); }, sceneIs<MapScene>(), readyStart, 3});
   road.push_back({"battle of stage 1", [](RoadDriver& d) { d.tap(readyStart(d)); }, sceneIs<GameScene>(),
@@ -137,7 +126,30 @@ std::vector<RoadStop> returningPlayerRoad() {
                   }});
   road.push_back({"map with stage 2 open", [](RoadDriver& d) { d.tap(endClose(d)); }, sceneIs<MapScene>(),
                   [](RoadDriver& d) { return openStage(d, 2, 2); }, 10});
-  startAgain(road, "started again");
+}
+
+void addRestart(std::vector<RoadStop>& road) {
+  road.push_back({"started again",
+                  [](RoadDriver& d) {
+                    d.back();
+                    d.stepUntil([] { return eng::Director::instance().isEnding(); }, 5);
+                    d.shutdown();
+                    d.launch();
+                  },
+                  sceneIs<LogoScene>(),
+                  [](RoadDriver& d) {
+                    return static_cast<eng::Node*>(eng::testkit::findSpriteByFrameName(d.root(), "Logo_001_b.png"));
+                  },
+                  2});
+}
+
+std::vector<RoadStop> returningPlayerRoad() {
+  std::vector<RoadStop> road;
+  addLaunch(road);
+  logInAsGuest(road, "as a guest");
+  road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
+  addStageOne(road);
+  addRestart(road);
   // A guest is one only for the run: the log-in screen comes again.
   logInAsGuest(road, "again");
   road.push_back({"map with the progress kept", nullptr, sceneIs<MapScene>(),
@@ -148,6 +160,7 @@ std::vector<RoadStop> returningPlayerRoad() {
                     return openStage(d, 2, 2);
                   },
                   10});
+  // The shop, from the map: its stops go last.
   addShopStops(road);
   return road;
 }

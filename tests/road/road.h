@@ -27,6 +27,7 @@ class StandInServer;
 }  // namespace gameserver
 
 class AppDelegate;
+class MapScrollLayer;
 class HostAppPlatform;
 class StandInHost;
 
@@ -128,16 +129,22 @@ class RoadDriver {
   eng::Image lastPicture_;
 };
 
+// The map's scroll layer while the map runs, else null.
+MapScrollLayer* map(RoadDriver& d);
+// Stage n's button once it can be played and the avatar stands on stage `avatar` (1-based).
+eng::Node* openStage(RoadDriver& d, int n, int avatar);
+
+// Stops shared by the roads: the game launched to its logo; the log-in as a guest to the loading
+// screen; stage 1 from its button on the map to the map with stage 2 open; the back key, the
+// game ended and launched again on the same folders.
+void addLaunch(std::vector<RoadStop>& road);
+void logInAsGuest(std::vector<RoadStop>& road, const std::string& when);
+void addStageOne(std::vector<RoadStop>& road);
+void addRestart(std::vector<RoadStop>& road);
+
 // The stored values of a player who has played before: the story was seen and the tutorial
 // finished (written to the store before the game starts).
 void storeReturningPlayer(eng::testkit::TestEnvironment& env);
-
-// The stops of a log-in as a guest, from the log-in screen to the loading scene; `when` ends
-// their names.
-void logInAsGuest(std::vector<RoadStop>& road, const std::string& when);
-
-// The stop of the game ended with the back key and started again, up to the logo.
-void startAgain(std::vector<RoadStop>& road, const std::string& name);
 
 // The shop's stops from the map: a fence upgrade, a coin pack from the stand-in host's store, an
 // item bought with coins; then a restart, and every coin, item and fence level found kept.
@@ -147,5 +154,10 @@ void addShopStops(std::vector<RoadStop>& road);
 // popup, the battle, its end popup, the map with stage 2 open; then the game is stopped, started
 // again on the same folders, and the progress is found kept.
 std::vector<RoadStop> returningPlayerRoad();
+
+// The road of a new player: logo, log-in as a guest, the story, the map's stage tutorial up to the
+// battle tutorial, the battle tutorial played to its end by what its overlay shows, the stage
+// tutorial's second half, stage 1, the farm tutorial; then a restart after which no tutorial shows.
+std::vector<RoadStop> newPlayerRoad();
 
 }  // namespace tw::road

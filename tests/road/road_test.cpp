@@ -29,6 +29,14 @@ TEST_F(RoadTest, AReturningPlayerPlaysStageOneAndFindsTheProgressKeptAfterAResta
   EXPECT_TRUE(result.allReached(road.size())) << result.report();
 }
 
+TEST_F(RoadTest, ANewPlayerSeesTheStoryAndEveryTutorialOnceAndNoneAfterARestart) {
+  const std::vector<RoadStop> road = newPlayerRoad();
+  RoadDriver driver(env, 960, pictures(), "new");
+  const RoadResult result = driver.drive(road);
+  std::printf("%s", result.report().c_str());
+  EXPECT_TRUE(result.allReached(road.size())) << result.report();
+}
+
 TEST_F(RoadTest, ARoadFailsAtAStopThatIsNeverReached) {
   storeReturningPlayer(env);
   std::vector<RoadStop> road = returningPlayerRoad();

@@ -161,7 +161,7 @@ void addShopStops(std::vector<RoadStop>& road) {
                     return shop && !shop->isVisible() ? ui->getShopButton() : nullptr;
                   },
                   3});
-  startAgain(road, "started again after the shop");
+  addRestart(road);
   logInAsGuest(road, "after the shop");
   road.push_back({"map with the shop's purchases kept", nullptr, sceneIs<MapScene>(),
                   [kept](RoadDriver& d) -> eng::Node* {

@@ -61,15 +61,39 @@ TEST_F(BattlePlayTest, AStageIsPlayedFromSetUpToItsEndByTappingReadyGroups) {
 }
 
 // Every shipped stage, played in order by a player whose level follows the slowest progress of the
-// table ramp (one first-star clear of every stage before): each ends within its limits.
-TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
+// table ramp (one first-star clear of every stage before): each ends within its limits. The 160
+// stages are played in eight runs of 20, so that ctest runs them side by side.
+class EveryShippedStage : public BattlePlayTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static constexpr int kStagesPerRun = 20;
+  // The experience that the ramp gives after one first-star clear of each stage before `stage`:
+  // each stage is set up (not played) for its first-star score.
+  long long experienceBefore(int stage) {
+    long long experience = 0;
+    for (int s = 1; s < stage; ++s) {
+      setup()->setSTAGE_NUMBER(s);
+      game->restartGame();
+      experience += experienceOf(s);
+    }
+    return experience;
+  }
+  // The experience of one first-star clear of `stage`, once it has been set up.
+  long long experienceOf(int stage) {
+    const double starSum = setup()->getACHIEVE1_SCORE() / 20.8;
+    const bool collect = setup()->getStageInfo(stage)->atAs<DataStage>(0)->missionType == 7;
+    return static_cast<long long>(std::sqrt(20.8 * (collect ? starSum / 2 : starSum)));
+  }
+};
+
+TEST_P(EveryShippedStage, EndsWithinItsLimits) {
   env.useProjectResources();
-  srand48(2026);
+  const int firstStage = GetParam();
   openScene();
+  long long experience = experienceBefore(firstStage);
+  srand48(2026 + firstStage);
   const auto start = std::chrono::steady_clock::now();
-  long long experience = 0;
   int won = 0;
-  for (int stage = 1; stage <= 160; ++stage) {
+  for (int stage = firstStage; stage < firstStage + kStagesPerRun; ++stage) {
     SCOPED_TRACE(stage);
     UserData::getInstance()->setCurrentExp(static_cast<std::int32_t>(experience));
     eng::ObjectArray* rows = setup()->getStageInfo(stage);
@@ -86,14 +110,16 @@ TEST_F(BattlePlayTest, EveryShippedStageEndsWithinItsLimits) {
       EXPECT_LE(out.turns, first.turnLimit + 1);
     }
     won += out.won;
-    const double starSum = setup()->getACHIEVE1_SCORE() / 20.8;
-    experience += static_cast<long long>(std::sqrt(20.8 * (first.missionType == 7 ? starSum / 2 : starSum)));
+    experience += experienceOf(stage);
     env.clearLog();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("[ greedy ] won %d of 160 stages (%.0f %%), level %d at the end, %.1f s\n", won, won * 100.0 / 160,
-              UserData::getInstance()->getlevel(), seconds);
+  std::printf("[ greedy ] stages %d to %d: won %d of %d, level %d at the end, %.1f s\n", firstStage,
+              firstStage + kStagesPerRun - 1, won, kStagesPerRun, UserData::getInstance()->getlevel(), seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(BattlePlay, EveryShippedStage, ::testing::Range(1, 161, 20),
+                         [](const ::testing::TestParamInfo<int>& run) { return "From" + std::to_string(run.param); });
 
 }  // namespace
 }  // namespace tw

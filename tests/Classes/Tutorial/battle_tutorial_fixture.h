@@ -1,6 +1,5 @@
 // The battle tutorial on the shipped tables and placeholder sheets, reached as the loading scene
-// hands it over, with the game server's requests recorded; and a player that follows the script
-// by touching what the overlay shows: the next button, a point of the hole, the finger's tip.
+// hands it over, with the game server's requests recorded, and the player that follows it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +33,7 @@
 #include "eng/testkit/recorders.h"
 #include "eng/text.h"
 #include "support/engine_test.h"
+#include "tutorial_player.h"
 
 namespace tw {
 
@@ -78,126 +78,30 @@ class BattleTutorialTest : public EngineTest {
   PuzzlePiece* piece(int c, int r) const { return board()->getPuzzlePiece(c, r); }
 
   // Steps frames until done() holds, at most `seconds`; whether it came.
-  bool waitFor(const std::function<bool()>& done, double seconds = 10) {
-    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-      if (done()) return true;
-      env.stepFrames(1);
-    }
-    return done();
-  }
+  bool waitFor(const std::function<bool()>& done, double seconds = 10) { return player.waitFor(done, seconds); }
 
-  static eng::Vec2 centreOf(eng::Node* node) {
-    const eng::Size s = node->contentSize();
-    return node->convertToWorldSpace({s.width / 2, s.height / 2});
-  }
+  static eng::Vec2 centreOf(eng::Node* node) { return TutorialPlayer::centreOf(node); }
   void tapNode(eng::Node* node) { env.tap(centreOf(node)); }
-  bool nextShown() const { return overlay()->getNextButton()->isVisible(); }
-  bool fingerShown() const { return overlay()->getFinger()->isVisible(); }
+  bool nextShown() const { return TutorialPlayer::nextShown(overlay()); }
+  bool fingerShown() const { return TutorialPlayer::fingerShown(overlay()); }
   // Where the finger points: its top-left corner.
-  eng::Vec2 fingerTip() const {
-    eng::Sprite* finger = overlay()->getFinger();
-    return finger->convertToWorldSpace({0, finger->contentSize().height});
-  }
+  eng::Vec2 fingerTip() const { return TutorialPlayer::fingerTip(overlay()); }
   // The hole the four panels leave, or an empty rectangle when they are hidden.
-  eng::Rect hole() const {
-    eng::ColorLayer* below = overlay()->getCover(2);
-    if (!below->isVisible()) return {};
-    return eng::Rect(below->positionX(), below->positionY() + below->contentSize().height, below->contentSize().width,
-                     overlay()->getCover(3)->positionY() - below->positionY() - below->contentSize().height);
-  }
+  eng::Rect hole() const { return TutorialPlayer::hole(overlay()); }
   bool holeShown() const { return hole().size.width > 0; }
   void tapHole() { env.tap({hole().midX(), hole().midY()}); }
   // The board's holes frame whole cells: a tap in the middle of the hole's lower-left cell.
   void tapHoleCell() { env.tap({hole().minX() + 37.5f, hole().minY() + 37.5f}); }
-  // A drag along the finger's stroke: from where it starts to where it nearly ends a second later.
-  void dragAlongFinger() {
-    const eng::Vec2 from = fingerTip();
-    env.stepFrames(57);
-    const eng::Vec2 to = fingerTip();
-    drag(from, to);
-  }
+  void dragAlongFinger() { player.dragAlongFinger(overlay()); }
   // A finger moving from `from` to `to` over ten frames.
-  void drag(eng::Vec2 from, eng::Vec2 to) {
-    env.touchBegan(from);
-    for (int i = 1; i <= 10; ++i) {
-      env.stepFrames(1);
-      env.touchMoved(from + (to - from) * (static_cast<float>(i) / 10));
-    }
-    env.touchEnded(to);
-  }
-  // The lane button of lane in a picker, or null.
-  static eng::Node* laneButton(eng::Menu* picker, int lane) {
-    if (!picker) return nullptr;
-    for (eng::Node* child : picker->children())
-      if (child->tag() == lane && child->isVisible()) return child;
-    return nullptr;
-  }
+  void drag(eng::Vec2 from, eng::Vec2 to) { player.drag(from, to); }
+  static eng::Node* laneButton(eng::Menu* picker, int lane) { return TutorialPlayer::laneButton(picker, lane); }
 
-  // What the player did in the repair step.
-  struct Play {
-    int repairedLane = -1;  // -1: no fence needed repair
-  };
+  using Play = TutorialPlayer::Play;
+  // Plays the step now current as a player would; true once the step is left.
+  bool playStep(Play& play) { return player.playBattleStep(game, play); }
 
-  // Plays the step now current as a player would, by what the overlay shows (and, where it shows
-  // nothing, the item pickers' and the roulette's buttons); true once the step is left.
-  bool playStep(Play& play) {
-    const int n = step();
-    const Script::Step& row = *Script::step(n);
-    // A player waits for a sliding item tab to come to rest.
-    if (!waitFor([&] { return hud()->getItemTab()->numberOfRunningActions() == 0; })) return false;
-    switch (row.await) {
-      case Script::Await::Next:
-        if (!waitFor([&] { return nextShown(); })) return false;
-        tapNode(overlay()->getNextButton());
-        break;
-      case Script::Await::Swipe:
-        if (!waitFor([&] { return fingerShown(); })) return false;
-        dragAlongFinger();
-        break;
-      case Script::Await::Fire:
-        if (!waitFor([&] { return holeShown(); })) return false;
-        tapHoleCell();
-        break;
-      case Script::Await::TabOpened:
-      case Script::Await::RepairTapped:
-      case Script::Await::RocketTapped:
-        if (!waitFor([&] { return fingerShown(); })) return false;
-        env.tap(fingerTip());
-        break;
-      case Script::Await::RepairDone: {
-        if (!waitFor([&] { return hud()->getRepairOverlay() != nullptr; })) return false;
-        for (int lane = 0; lane < 7 && play.repairedLane < 0; ++lane)
-          if (eng::Node* fence = laneButton(hud()->getRepairOverlay(), lane)) {
-            play.repairedLane = lane;
-            tapNode(fence);
-          }
-        // With every fence whole the picker shows its caption only: a second tap on the repair
-        // button closes it, and the script goes on with the item tab left open.
-        if (play.repairedLane < 0) tapNode(hud()->getItemButton(GameHudLayer::kItemRepair));
-        break;
-      }
-      case Script::Await::RocketLane:
-        if (!waitFor([&] { return laneButton(hud()->getRocketOverlay(), 3) != nullptr; })) return false;
-        tapNode(laneButton(hud()->getRocketOverlay(), 3));
-        break;
-      case Script::Await::WindDone:
-      case Script::Await::RouletteResult:
-        if (!waitFor([&] { return fingerShown(); })) return false;
-        if (!hud()->getItemTab()->getShow()) env.tap(fingerTip());
-        // The tab opened: the hole moves to the one button that works.
-        if (!waitFor([&] { return holeShown() && hole().origin.y == 75; })) return false;
-        tapHole();
-        if (row.await == Script::Await::RouletteResult) {
-          TRoulettePopup* roulette = static_cast<TRoulettePopup*>(hud()->getRoulettePopup());
-          if (!waitFor([&] { return roulette->isShown() && roulette->getStopButton()->isEnabled(); })) return false;
-          env.stepSeconds(0.5);
-          tapNode(roulette->getStopButton());
-        }
-        break;
-    }
-    return waitFor([&] { return step() != n; }, 12);
-  }
-
+  TutorialPlayer player{env, [this] { env.stepFrames(1); }};
   TutorialScene* game = nullptr;
 };
 
