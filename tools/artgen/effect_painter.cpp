@@ -319,6 +319,61 @@ void marker(cairo_t* cr, const Moment& m) {
 
 using Painter = std::function<void(cairo_t*, const Moment&)>;
 
+void waterfall(cairo_t* cr, const Moment& m) {
+  // A sheet of falling water in the fill's colour: streaks that move down a third of the frame
+  // each frame, foam at the foot.
+  Noise n(11);
+  const double w = m.w, h = m.h;
+  cairo_rectangle(cr, w * 0.12, 0, w * 0.76, h * 0.9);
+  gradientFill(cr, 0, 0, w, 0,
+               {{0, withAlpha(shade(m.fill, 0.75), 0.8)}, {0.5, m.fill}, {1, withAlpha(shade(m.fill, 0.75), 0.8)}});
+  SavedState keep(cr);
+  cairo_rectangle(cr, w * 0.12, 0, w * 0.76, h * 0.9);
+  cairo_clip(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 9; ++i) {
+    const double x = w * n.range(0.18, 0.82), len = h * n.range(0.15, 0.3), start = n.next();
+    const double y = std::fmod(start + m.t * 0.66, 1.0) * h * 1.2 - len;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, y + len);
+    cairo_set_source_rgba(cr, 1, 1, 1, n.range(0.45, 0.8));
+    cairo_set_line_width(cr, w * n.range(0.03, 0.06));
+    cairo_stroke(cr);
+  }
+  cairo_reset_clip(cr);
+  for (int i = 0; i < 5; ++i) {
+    const double x = w * (0.16 + 0.17 * i), r = w * (0.1 + 0.04 * std::sin((m.t + i) * 2.1));
+    cairo_arc(cr, x, h * 0.9, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_fill(cr);
+  }
+}
+
+void rays(cairo_t* cr, const Moment& m) {
+  // A burst of light: sixteen beams round a glowing middle (the game turns it).
+  const double cx = m.w / 2, cy = m.h / 2, r = std::min(m.w, m.h) / 2;
+  for (int i = 0; i < 16; ++i) {
+    const double a = i * M_PI / 8;
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, r, a - 0.09, a + 0.09);
+    cairo_close_path(cr);
+  }
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  addStop(p, 0, m.fill);
+  addStop(p, 1, withAlpha(m.fill, 0));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  glow(cr, cx, cy, r * 0.45, m.fill);
+}
+
+void light(cairo_t* cr, const Moment& m) {
+  // Soft light with no edge, a little brighter on the middle frame: it flickers when stretched
+  // over the screen.
+  const double strength = 0.75 + 0.25 * std::sin(m.t * M_PI);
+  glow(cr, m.w / 2, m.h / 2, std::hypot(m.w, m.h) / 2, withAlpha(m.fill, strength));
+}
+
 const std::map<std::string, Painter>& effectStyles() {
   static const std::map<std::string, Painter> styles = {
       {"fire", fire},
@@ -344,6 +399,9 @@ const std::map<std::string, Painter>& effectStyles() {
       {"wide-blast", wideBlast},
       {"gust", gust},
       {"marker", marker},
+      {"waterfall", waterfall},
+      {"light", light},
+      {"rays", rays},
   };
   return styles;
 }

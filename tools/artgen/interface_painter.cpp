@@ -378,6 +378,20 @@ bool paintIcon(const FrameDesc& f, cairo_t* cr, PaintKit& kit, std::string* erro
     return kit.svg.draw(cr, it->second, w * 0.14, h * 0.14, w * 0.72, h * 0.72, {}, error) ||
            (*error = frameError(f, *error), false);
   }
+  // count=N draws the symbol N times side by side (a row of stars), each in an equal part.
+  const int count = std::max(1, f.number("count", 1));
+  if (count > 1) {
+    FrameDesc one = f;
+    one.width = f.width / count;
+    one.params.erase("count");
+    one.params.erase("badge");
+    for (int i = 0; i < count; ++i) {
+      SavedState keep(cr);
+      cairo_translate(cr, one.width * i, 0);
+      if (!paintIcon(one, cr, kit, error)) return false;
+    }
+    return true;
+  }
   if (symbol == "star")
     iconStar(cr, w, h, f.fill);
   else if (symbol == "monster" || symbol == "boss")
@@ -408,7 +422,13 @@ bool paintIcon(const FrameDesc& f, cairo_t* cr, PaintKit& kit, std::string* erro
     iconPointer(cr, w, h, f.fill);
   else if (symbol == "arrow")
     iconArrow(cr, w, h, f.fill);
-  else {
+  else if (kit.svg.has(symbol)) {
+    // Any other drawing of resources/art/svg, in the frame's colour, fitted to the frame.
+    if (!kit.svg.draw(cr, symbol, 1, 1, w - 2, h - 2, drawingColours(f.fill), error)) {
+      *error = frameError(f, *error);
+      return false;
+    }
+  } else {
     *error = frameError(f, "no icon \"" + symbol + "\"");
     return false;
   }
@@ -486,6 +506,15 @@ void drawPlate(cairo_t* cr, Shape shape, double x, double y, double w, double h,
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3 * fill.a / 255.0);
   cairo_set_line_width(cr, std::max(1.5, rim * 1.1));
   cairo_stroke(cr);
+}
+
+SvgColours drawingColours(Rgba fill) {
+  SvgColours c;
+  c.body = fill;
+  c.shade = shade(fill, 0.72);
+  c.light = shade(fill, 1.55);
+  c.line = shade(fill, 0.28);
+  return c;
 }
 
 TextStyle captionStyle(double maxSize) {

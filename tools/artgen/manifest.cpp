@@ -158,7 +158,7 @@ const std::vector<KindWord>& kindWords() {
       {"button", Kind::Button, Shape::Round, false, true, {"shape", "state"}},
       {"tab", Kind::Tab, Shape::Round, false, true, {"side"}},
       {"gauge", Kind::Gauge, Shape::Round, false, false, {"part"}},
-      {"icon", Kind::Icon, Shape::Round, false, false, {"symbol", "badge"}},
+      {"icon", Kind::Icon, Shape::Round, false, false, {"symbol", "badge", "count"}},
       {"text", Kind::Text, Shape::Round, false, true, {"style"}},
       {"piece", Kind::Piece, Shape::Round, false, false, {"art", "step"}},
       {"tile", Kind::Tile, Shape::Round, false, false, {"style"}},

@@ -55,15 +55,6 @@ bool poseOf(int frame, Pose* p) {
   }
 }
 
-SvgColours coloursOf(Rgba fill) {
-  SvgColours c;
-  c.body = fill;
-  c.shade = shade(fill, 0.72);
-  c.light = shade(fill, 1.55);
-  c.line = shade(fill, 0.28);
-  return c;
-}
-
 void aura(cairo_t* cr, double w, double h, Rgba fill, int frame) {
   // A ring of light at the feet and sparks over the head, alternating between the two frames.
   const bool second = frame == 19;
@@ -103,7 +94,7 @@ bool paintMonster(const FrameDesc& f, Picture& picture, PaintKit& kit, std::stri
   cairo_translate(a, -w / 2, -(h - 1));
   // Keep a margin so that a lean or a lunge stays inside the frame.
   const double m = 0.06;
-  if (!kit.svg.draw(a, body, w * m, h * m * 1.5, w * (1 - 2 * m), h * (1 - 1.5 * m), coloursOf(f.fill), error)) {
+  if (!kit.svg.draw(a, body, w * m, h * m * 1.5, w * (1 - 2 * m), h * (1 - 1.5 * m), drawingColours(f.fill), error)) {
     *error = frameError(f, *error);
     return false;
   }

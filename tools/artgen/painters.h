@@ -38,6 +38,9 @@ std::string frameError(const FrameDesc& frame, const std::string& why);
 void drawPlate(cairo_t* cr, Shape shape, double x, double y, double w, double h, Rgba fill, bool raised);
 // The caption style of buttons and panels: light ink on a dark outline.
 TextStyle captionStyle(double maxSize);
+// The colours of a drawing (resources/art/svg) painted in fill: its body, a shade, a light and
+// its outline.
+SvgColours drawingColours(Rgba fill);
 // A small round badge with a number or a word, centred at (cx, cy), of radius r.
 void drawBadge(cairo_t* cr, TextPainter& text, double cx, double cy, double r, const std::string& label, Rgba colour);
 

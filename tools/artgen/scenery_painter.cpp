@@ -253,6 +253,35 @@ void battleScene(cairo_t* cr, double w, double h, const Theme& t, unsigned seed)
   verticalGradient(cr, 0, h * 0.29, w, h * 0.71, shade(t.ground, 0.95), shade(t.ground, 0.7));
 }
 
+// A picture of the land, as the story and the title screens show it: a wide sky, the far hills,
+// the near ground with its decor, bigger towards the bottom.
+void poster(cairo_t* cr, double w, double h, const Theme& t, unsigned seed) {
+  verticalGradient(cr, 0, 0, w, h * 0.6, t.skyTop, t.skyLow);
+  for (int i = 0; i < 5; ++i) {
+    Noise n(seed + static_cast<unsigned>(i) * 3);
+    cloud(cr, w * n.range(0.05, 0.95), h * n.range(0.06, 0.34), n.range(40, 80), 0.7);
+  }
+  hills(cr, w, h * 0.5, h * 0.1, h, mix(t.far, t.skyLow, 0.35), seed + 7);
+  hills(cr, w, h * 0.56, h * 0.07, h, t.far, seed + 9);
+  hills(cr, w, h * 0.62, h * 0.04, h, t.ground, seed + 11);
+  verticalGradient(cr, 0, h * 0.64, w, h * 0.36, t.ground, shade(t.ground, 0.72));
+  Noise d(seed + 13);
+  for (double y = h * 0.64; y < h; y += d.range(h * 0.04, h * 0.07)) {
+    const double depth = (y - h * 0.64) / (h * 0.36);
+    for (double x = d.range(0, 60); x < w; x += d.range(90, 200)) decor(cr, t, x, y, 14 + 26 * depth, d);
+  }
+}
+
+// The ground at the foot of a screen: a grassy rise over the bottom, clear above it.
+void ground(cairo_t* cr, double w, double h, const Theme& t, unsigned seed) {
+  hills(cr, w, h * 0.3, h * 0.2, h, shade(t.ground, 1.1), seed + 3);
+  hills(cr, w, h * 0.45, h * 0.12, h, t.ground, seed + 5);
+  verticalGradient(cr, 0, h * 0.55, w, h * 0.45, t.ground, shade(t.ground, 0.7));
+  Noise d(seed + 17);
+  for (double y = h * 0.55; y < h; y += d.range(18, 30))
+    for (double x = d.range(0, 50); x < w; x += d.range(70, 150)) decor(cr, t, x, y, d.range(16, 26), d);
+}
+
 void battlefield(cairo_t* cr, double w, double h, const Theme& t, unsigned seed) {
   auto img = [h](double designY) { return h - designY; };
   const double top = img(kSpawnLine + 55), bottom = img(kBoardTop);
@@ -589,6 +618,10 @@ bool paintScenery(const FrameDesc& f, Picture& picture, PaintKit& kit, std::stri
   const unsigned seed = static_cast<unsigned>(theme) * 1013;
   if (style == "scene")
     battleScene(cr, w, h, themeOf(theme), seed);
+  else if (style == "poster")
+    poster(cr, w, h, themeOf(theme), seed);
+  else if (style == "ground")
+    ground(cr, w, h, themeOf(theme), seed);
   else if (style == "battlefield")
     battlefield(cr, w, h, themeOf(theme), seed);
   else if (style == "board")
@@ -598,7 +631,7 @@ bool paintScenery(const FrameDesc& f, Picture& picture, PaintKit& kit, std::stri
   else if (style == "fog")
     fog(cr, w, h);
   else {
-    *error = frameError(f, "a scenery style is scene, battlefield, board, map or fog");
+    *error = frameError(f, "a scenery style is scene, poster, ground, battlefield, board, map or fog");
     return false;
   }
   return true;

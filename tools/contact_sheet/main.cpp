@@ -4,7 +4,7 @@
 //
 // Each row of kScreens below is one screen: its title, the test binary of the build folder DIR
 // and the test that draws it, and the PNG that test saves. The tool runs the tests of each binary
-// once, with TW_SCREENSHOT_DIR naming a folder of its own, then lays the screens out four to a row
+// once, with TW_SCREENSHOT_DIR naming a folder of its own, then lays the screens out six to a row
 // at half size with their titles, and writes FILE. A screen whose picture is missing is drawn as
 // an empty frame saying so, and the tool exits 1. A new screen is a new row, and the drawing test
 // that saves its picture.
@@ -38,16 +38,53 @@ struct Screen {
 constexpr const char* kGameTests = "tests/Classes/game_tests";
 
 // Every screen that exists, in the order a player meets them.
+constexpr const char* kScenes = "*SceneScreenshotTest.TheLoadingLogInAndStory*";
+constexpr const char* kMap = "*SceneScreenshotTest.TheMapItsGate*";
+constexpr const char* kMapPopups = "*SceneScreenshotTest.ThePopupsTheMapOpens*";
+constexpr const char* kPopups = "PopupScreenshotTest.*";
+constexpr const char* kBattleTutorial = "TutorialScreenshotTest.TheOverlayIsDrawn*";
+constexpr const char* kMapTutorials = "TutorialScreenshotTest.TheMapTutorials*";
+
+// Every screen that exists, in the order a player meets them.
 constexpr Screen kScreens[] = {
     {"Logo", kGameTests, "LogoScreenTest.TheLogosBuildTheTitleCard*", "logo.png"},
     {"Update prompt (log-in sheet's dialog)", kGameTests, "LogoScreenTest.TheUpdatePrompt*", "update_prompt.png"},
+    {"Loading", kGameTests, kScenes, "loading-960.png"},
+    {"Log-in", kGameTests, kScenes, "login-960.png"},
+    {"Story", kGameTests, kScenes, "story-960.png"},
+    {"Map", kGameTests, kMap, "map-gate-960.png"},
+    {"Map: settings", kGameTests, kMap, "map-settings-960.png"},
+    {"Map: ready popup", kGameTests, kMapPopups, "map-popup-ready-960.png"},
+    {"Map: hearts", kGameTests, kMapPopups, "map-popup-hearts-960.png"},
+    {"Map: key gate", kGameTests, kMapPopups, "map-popup-key-960.png"},
+    {"Map: infinity ready", kGameTests, kMapPopups, "map-popup-infinity-960.png"},
+    {"Map: monster book", kGameTests, kMapPopups, "map-popup-book-960.png"},
+    {"Map: farm", kGameTests, kMapPopups, "map-popup-farm-960.png"},
+    {"Map tutorial", kGameTests, kMapTutorials, "tutorial_map_step05.png"},
+    {"Farm tutorial", kGameTests, kMapTutorials, "tutorial_farm_step00.png"},
     {"Battle", kGameTests, "HudScreenshotTest.ABattleInProgress*", "hud_battle.png"},
     {"Battle board", kGameTests, "HudScreenshotTest.TheBoardsSixKinds*", "battle_board.png"},
     {"HUD: item tab", kGameTests, "HudScreenshotTest.TheItemTabOpens*", "hud_items.png"},
     {"HUD: menu tab", kGameTests, "HudScreenshotTest.TheMenuTabOpens*", "hud_menu.png"},
+    {"Battle tutorial: swipe", kGameTests, kBattleTutorial, "tutorial_step02_swipe.png"},
+    {"Battle tutorial: monsters", kGameTests, kBattleTutorial, "tutorial_step20_monsters.png"},
+    {"Battle tutorial: repair", kGameTests, kBattleTutorial, "tutorial_step23_repair.png"},
+    {"Battle tutorial: roulette", kGameTests, kBattleTutorial, "tutorial_step34_roulette.png"},
+    {"Stage clear", kGameTests, kPopups, "popup_stage_clear.png"},
+    {"Stage failed", kGameTests, kPopups, "popup_stage_fail.png"},
+    {"Level up", kGameTests, kPopups, "popup_level_up.png"},
+    {"Infinity end", kGameTests, kPopups, "popup_infinity_end.png"},
+    {"Weekly reward", kGameTests, kPopups, "popup_weekly_reward.png"},
+    {"Kill reward", kGameTests, kPopups, "popup_kill_reward.png"},
+    {"Shop item", kGameTests, kPopups, "popup_item.png"},
+    {"Mail", kGameTests, kPopups, "popup_mail.png"},
+    {"Network wait", kGameTests, kPopups, "popup_network_wait.png"},
+    {"Coupon", kGameTests, kPopups, "popup_coupon.png"},
+    {"Credits", kGameTests, kPopups, "popup_credit.png"},
+    {"Event", kGameTests, kPopups, "popup_event.png"},
 };
 
-constexpr int kColumns = 4;
+constexpr int kColumns = 6;
 constexpr double kScale = 0.5;
 constexpr int kShotW = 320, kShotH = 480, kPad = 16, kTitleH = 34;
 
@@ -96,7 +133,8 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> filters;
   for (const Screen& s : kScreens) {
     std::string& f = filters[s.binary];
-    f += (f.empty() ? "" : ":") + std::string(s.test);
+    if ((":" + f + ":").find(":" + std::string(s.test) + ":") == std::string::npos)
+      f += (f.empty() ? "" : ":") + std::string(s.test);
   }
   for (const auto& [binary, filter] : filters) {
     std::printf("contact_sheet: %s --gtest_filter=%s\n", binary.c_str(), filter.c_str());

@@ -3,7 +3,9 @@
 // to the build folder's "screens" folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,6 +77,9 @@ class SceneScreenshotTest : public EngineTest, public ::testing::WithParamInterf
     eng::Image shot = screen->view()->readPixels();
     const std::string file = std::string(TW_SCREENS_DIR) + "/" + name + "-" + std::to_string(GetParam()) + ".png";
     EXPECT_TRUE(screen->view()->savePng(file));
+    if (const char* dir = std::getenv("TW_SCREENSHOT_DIR")) {
+      EXPECT_TRUE(screen->view()->savePng(std::string(dir) + "/" + name + "-" + std::to_string(GetParam()) + ".png"));
+    }
     std::set<std::uint32_t> colours;
     for (int y = 0; y < shot.height; y += 5)
       for (int x = 0; x < shot.width; x += 5) {
@@ -186,6 +191,38 @@ TEST_P(SceneScreenshotTest, TheShopsTabsAndTheShopsOtherPopupsOverTheMap) {
     step(30);
     save(name);
     popup->removeFromParent();
+  }
+}
+
+// The popups the map opens, each over the map as the player sees it (on the design height).
+TEST_P(SceneScreenshotTest, ThePopupsTheMapOpensAreDrawnOverIt) {
+  if (GetParam() != 960) GTEST_SKIP() << "drawn on the design height only";
+  UserData* user = UserData::getInstance();
+  for (int i = 0; i < 12; ++i) {
+    user->setStageClear(i, true);
+    user->setStageGrade(i, 1 + i % 3);
+    user->setLastStage(i);
+  }
+  user->setisTutorialPlant(true);
+  const struct {
+    const char* name;
+    std::function<void(MapUiLayer*)> open;
+  } popups[] = {
+      {"map-popup-ready", [](MapUiLayer* ui) { ui->onGameReady(3); }},
+      {"map-popup-hearts", [](MapUiLayer* ui) { ui->showHeartPopup(); }},
+      {"map-popup-key", [](MapUiLayer* ui) { ui->onKey(0); }},
+      {"map-popup-infinity", [](MapUiLayer* ui) { ui->showInfinityPopup(); }},
+      {"map-popup-book", [](MapUiLayer* ui) { ui->onBook(nullptr); }},
+      {"map-popup-farm", [](MapUiLayer* ui) { ui->onPlant(nullptr); }},
+  };
+  for (const auto& p : popups) {
+    SCOPED_TRACE(p.name);
+    go(LoadingScene::kTargetMap);
+    MapScene* map = MapScene::existingInstance();
+    ASSERT_NE(map, nullptr);
+    p.open(map->getUiLayer());
+    step(40);
+    save(p.name);
   }
 }
 

@@ -35,14 +35,6 @@ class TutorialScreenshotTest : public DrawingTest<BattleTutorialTest> {
   }
   static Color4B pixelAt(const eng::Image& f, float x, float y) { return DrawingTest::pixelAt(f, {x, y}); }
   static int brightness(Color4B c) { return c.r + c.g + c.b; }
-  // The placeholder battlefield picture is opaque over all its height and would hide the board
-  // drawn under it.
-  void showBoard() {
-    for (eng::Node* child : field()->children())
-      if (auto* picture = dynamic_cast<eng::Sprite*>(child);
-          picture && picture->frameName() == "game_stage_bg_001_002.png")
-        picture->setVisible(false);
-  }
   void playTo(int n, Play& play) {
     while (step() < n) ASSERT_TRUE(playStep(play)) << "at step " << step();
   }
@@ -51,7 +43,6 @@ class TutorialScreenshotTest : public DrawingTest<BattleTutorialTest> {
 TEST_F(TutorialScreenshotTest, TheOverlayIsDrawnOverTheTutorialBattleAtItsSteps) {
   srand48(7);
   open();
-  showBoard();
   Play play;
 
   // Step 2: the board dimmed but for the piece to swipe and the one above, the finger on it.

@@ -232,14 +232,16 @@ TEST(ArtPainters, EveryKindDrawsAndAParameterItCannotDrawNamesTheLine) {
       "sheet A.plist A.png\n"
       "frame a1_{1,3,6,9}.png 75x75 piece #e53935 A.plist \"\" art=flame step=$1\n"
       "frame a2_{cell,glass}.png 75x75 tile #ef9a9a A.plist \"\" style=$1\n"
-      "frame a3_{fire,water,wind,earth,dark,bomb,blast,heal,repair,hit,set,glint,heart,beam,wide-blast,gust,marker}.png"
+      "frame a3_{fire,water,wind,earth,dark,bomb,blast,heal,repair,hit,set,glint,heart,beam,wide-blast,gust,marker,"
+      "waterfall,light,rays}.png"
       " 120x120 effect #ff7043 A.plist \"\" style=$1 frame=2 frames=4\n"
       "frame a4_{orb,rocket}.png 75x150 missile #ef5350 A.plist \"\" style=$1 frame=2\n"
       "frame a5.png 75x120 trail #1e88e5 A.plist \"\" frame=3 frames=18\n"
       "frame a6_{slime,beast,shooter,spirit,brute,knight,boss}_{1,4,7,10,11,12,13,14,15,17,18,19}.png 86x120 monster"
       " #9ccc65 A.plist \"\" body=$1 pose=$2 badge=7\n"
       "frame a7_{1..6}_{1..4}.png 75x75 fence auto A.plist \"\" level=$1 state=$2 badge=1\n"
-      "frame a8_{scene,battlefield,board,map,fog}_{1,8}.png 640x400 scenery auto A.plist \"\" style=$1 theme=$2 "
+      "frame a8_{scene,poster,ground,battlefield,board,map,fog}_{1,8}.png 640x400 scenery auto A.plist \"\" style=$1 "
+      "theme=$2 "
       "band=2\n"
       "frame a9_{1..4}_{back,front}.png 640x640 logo #ffca28 A.plist \"TITLE\" layer=$1 side=$2\n"
       "frame b1.png 120x60 panel #5d4037 A.plist \"OK\"\n"
@@ -247,7 +249,8 @@ TEST(ArtPainters, EveryKindDrawsAndAParameterItCannotDrawNamesTheLine) {
       "frame b1_tab.png 60x120 tab #5d4037 A.plist \"OK\"\n"
       "frame b2_{back,fill,marker}.png 41x200 gauge #3e2723 A.plist \"\" part=$1\n"
       "frame b3_{star,monster,boss,fire,water,wind,earth,repair,rocket,gust,wheel,wheel-board,heart,coin,photo,finger,"
-      "pointer,arrow}.png 60x60 icon #43a047 A.plist \"\" symbol=$1\n"
+      "pointer,arrow,windmill,gull,balloon,orange,crown,lock,pig,gate}.png 60x60 icon #43a047 A.plist \"\" symbol=$1\n"
+      "frame b3_row.png 74x18 icon #ffd600 A.plist \"\" symbol=star count=3\n"
       "frame b4_{banner,label,plain}.png 200x60 text #ffd54f A.plist \"READY\" style=$1\n",
       &error);
   ASSERT_TRUE(m) << error;
