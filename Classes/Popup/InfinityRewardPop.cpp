@@ -63,14 +63,19 @@ int InfinityRewardPop::rewardForScore(long bestScore) {
 }
 
 InfinityRewardPop* InfinityRewardPop::checkWeeklyReward(eng::Node* layer, std::time_t now) {
-  UserData* user = UserData::getInstance();
-  payLeftBehind(user);
-
   std::tm local{};
   if (!localtime_r(&now, &local)) {
+    payLeftBehind(UserData::getInstance());
     eng::log("InfinityRewardPop: the local time cannot be read; no weekly check");
     return nullptr;
   }
+  return checkWeeklyReward(layer, local);
+}
+
+InfinityRewardPop* InfinityRewardPop::checkWeeklyReward(eng::Node* layer, const std::tm& local) {
+  UserData* user = UserData::getInstance();
+  payLeftBehind(user);
+
   const int week = local.tm_yday / 7;
   if (user->getoldWeek() == -1) {
     user->setoldWeek(week);

@@ -38,6 +38,8 @@ class InfinityRewardPop : public LayerPopup {
   // with the week, and a popup opened for it on layer at z 23. The first check ever only stores
   // the week. Returns the popup opened, or null.
   static InfinityRewardPop* checkWeeklyReward(eng::Node* layer, std::time_t now);
+  // The same check at a local time already read.
+  static InfinityRewardPop* checkWeeklyReward(eng::Node* layer, const std::tm& local);
 
   // Stores the reward and shows both numbers with thousands commas.
   void setRewardData(int coins, long bestScore);

@@ -1,7 +1,10 @@
 #include "Popup/MonsterCellsPopup.h"
 
+#include <string>
+
 #include "UI/MonsterBookView.h"
 #include "eng/object_array.h"
+#include "eng/sprite_frame_cache.h"
 
 MonsterCellsPopup::MonsterCellsPopup() : cells(eng::ObjectArray::create()), cellLayer(nullptr), scrollView(nullptr) {}
 
@@ -31,6 +34,10 @@ void MonsterCellsPopup::setMonsterData() {
 
 void MonsterCellsPopup::makeCellView(eng::Size contentSize, eng::Size viewSize, eng::ScrollView::Direction direction,
                                      eng::Vec2 corner) {
+  // The monsters' pictures live in the battle's sheets, which the loading scene lets go on the way
+  // to the map: they are taken back here (a sheet still held costs nothing).
+  for (int sheet = 0; sheet < kMonsterSheets; ++sheet)
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile("Game/monster_" + std::to_string(sheet) + ".plist");
   cellLayer = eng::Layer::create();
   cellLayer->setContentSize(contentSize);
   scrollView = eng::ScrollView::create(viewSize, cellLayer);

@@ -14,6 +14,9 @@ class MonsterBookView;
 
 class MonsterCellsPopup : public LayerPopup, public eng::ScrollViewDelegate {
  public:
+  // The battle's monster sheets, "Game/monster_0.plist" to "Game/monster_7.plist".
+  static constexpr int kMonsterSheets = 8;
+
   MonsterCellsPopup();
   ~MonsterCellsPopup() override;
 
@@ -32,7 +35,8 @@ class MonsterCellsPopup : public LayerPopup, public eng::ScrollViewDelegate {
 
  protected:
   // The cell layer of contentSize and its scroll view of viewSize at corner, scrolling one way
-  // without bounce, the popup its delegate (made by init, added by the popup).
+  // without bounce, the popup its delegate (made by init, added by the popup); the monster sheets
+  // that the cells' pictures come from are loaded first.
   void makeCellView(eng::Size contentSize, eng::Size viewSize, eng::ScrollView::Direction direction, eng::Vec2 corner);
   // A new cell of monster (1-based) kept in the cells list and put on the cell layer.
   MonsterBookView* addCell(int monster);

@@ -196,35 +196,11 @@ void MapUiLayer::reciveGameServer(ManagerGameServer*, int id, bool ok) {
   if (parentScene) parentScene->onRestore(false);
 }
 
-int MapUiLayer::infinityRewardOf(int bestScore) {
-  if (bestScore >= 5000000) return 10000;
-  if (bestScore >= 1000000) return 5000;
-  if (bestScore >= 100000) return 1000;
-  return 0;
-}
+int MapUiLayer::infinityRewardOf(int bestScore) { return InfinityRewardPop::rewardForScore(bestScore); }
 
 void MapUiLayer::checkInfinityReward(const std::tm& now) {
-  UserData* user = UserData::getInstance();
-  const int week = now.tm_yday / 7;
-  const int stored = user->getoldWeek();
-  if (stored == -1) {
-    user->setoldWeek(week);
-    return;
-  }
-  // Sunday (weekday 0) waits for the Monday.
-  if (stored == week || now.tm_wday == 0) return;
-  const int best = user->getinfinityScore();
-  const int reward = infinityRewardOf(best);
-  if (reward > 0) {
-    weeklyRewardPopup = InfinityRewardPop::create();
-    if (weeklyRewardPopup) {
-      addChild(weeklyRewardPopup, kZStartup);
-      weeklyRewardPopup->setShow(true);
-      weeklyRewardPopup->setRewardData(reward, best);
-    }
-  }
-  user->setinfinityScore(0);
-  user->setoldWeek(week);
+  // The popup keeps the reward pending until it is taken, and pays one left behind.
+  if (InfinityRewardPop* popup = InfinityRewardPop::checkWeeklyReward(this, now)) weeklyRewardPopup = popup;
 }
 
 void MapUiLayer::checkKillReward() {

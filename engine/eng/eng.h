@@ -1,8 +1,11 @@
 // The engine in one include, each header once, grouped by area: the core, the nodes that draw with
 // their resources, pixels and the GL ES renderer, the platform backends (window, headless view,
 // sound), the actions, HTTP and the host seam. An area with many parts comes in through its entry
-// header (actions/actions.h, host/host_seam.h, http/http_client.h), which includes them. The test
-// kit (eng/testkit/) is not part of it.
+// header (actions/actions.h, host/host_seam.h, http/http_client.h), which includes them. Left out:
+// the test kit (eng/testkit/) and what only the engine's own files use: the host seam's JNI and
+// native backends (eng/host/jni/, eng/host/native/), the decoders behind image_decoder.h, the
+// renderer's glyph atlas and built-in shader sources, the property actions' interpolation, the
+// frame loops' record pool and the platform loops' shutdownEngine() (shutdown.h).
 #pragma once
 
 // Core: objects, tree, clock, input, scenes, services.

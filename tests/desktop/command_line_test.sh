@@ -71,13 +71,14 @@ check "the plain run stores no time stamp (the background handler did not run)" 
 # A signal ends the game at its next frame, through the background handler: exit 0, one log line,
 # the time stamp stored.
 for signal in INT TERM; do
-  rm -rf "$work/data"
+  # The last run's log goes too: its line must not stand for this run's before this one has begun.
+  rm -rf "$work/data" "$work/err"
   (cd "$work" && exec env --default-signal=INT -u DISPLAY TUMBLEWARD_RESOURCES="$resources" \
     TUMBLEWARD_WRITABLE="$work/data/" TUMBLEWARD_SERVER_URL=http://127.0.0.1:1 \
     "$game" --headless --frames 100000000 >/dev/null 2>"$work/err") &
   pid=$!
   for ((i = 0; i < 300; i++)); do
-    grep -q 'stand-in host: hideAd' "$work/err" && break
+    grep -qs 'stand-in host: hideAd' "$work/err" && break
     sleep 0.1
   done
   kill -"$signal" "$pid"

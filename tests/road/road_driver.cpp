@@ -211,6 +211,8 @@ RoadResult RoadDriver::drive(const std::vector<RoadStop>& stops) {
     const RoadStop& stop = stops[i];
     StopResult r;
     r.name = stop.name;
+    // Only the frames of the settling are drawn: the way to a stop (a whole battle) plays undrawn.
+    if (screen_ && eng::Director::current()) screen_->drawing(false);
     if (stop.act) stop.act(*this);
     bool seen = false;
     double t = 0;
@@ -231,6 +233,7 @@ RoadResult RoadDriver::drive(const std::vector<RoadStop>& stops) {
       result.stops.push_back(r);
       break;
     }
+    if (screen_ && eng::Director::current()) screen_->drawing(true);
     stepSeconds(kSettleSeconds);
     r.problem = picture(i, stop.name, r);
     r.reached = r.problem.empty();

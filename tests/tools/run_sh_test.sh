@@ -94,13 +94,14 @@ check "a second run counts only its own requests" [ "$(printf '%s\n' "$out" | gr
 
 # ---- SIGTERM: the game stops first (storing its values), then the server; nothing is left ----
 port=$(free_port)
-rm -rf "$work/data"
+# The last run's log goes too: its line must not stand for this run's before this one has begun.
+rm -rf "$work/data" "$work/err"
 (cd "$work/caller" && exec env -u DISPLAY TUMBLEWARD_SERVER_PORT="$port" bash "$run_sh" --headless \
   --frames 100000000 >"$work/err" 2>&1) &
 runner=$!
 helper_pids+=("$runner")
 for ((i = 0; i < 600; i++)); do
-  grep -q 'stand-in host: hideAd' "$work/err" && break
+  grep -qs 'stand-in host: hideAd' "$work/err" && break
   sleep 0.1
 done
 left=$(descendants "$runner")

@@ -10,6 +10,9 @@ runs=(
   "tests/engine/engine_tests  KeyValueStoreTest.*:Core/DamagedStoreTest.*:MainQueueTest.*:LogTest.*"
   # Textures decoded on the loader thread and uploaded on the main thread; SDL2_mixer's audio thread.
   "tests/engine/engine_tests  TextureUploadTest.*:SdlMixerAudioTest.*:ImageDecoderTest.*:NodeDrawingTest.*"
+  # The HTTP client's workers and the texture loader, which post their replies to the main queue
+  # (the client's tests with a half-second transfer limit are too tight for this build: ctest runs them).
+  "tests/engine/engine_tests  HttpClientTest.ManyRequestsAtOnceEachGetExactlyOneReply:HttpClientTest.ShutdownStopsTransfersAndNoCallbackRunsAfterIt:HttpClientTest.AReplyOverTheSizeLimitFailsItsTransfer:HttpClientTest.RequestWithoutCallbackIsSentAndItsReplyDropped:TextureCacheAsyncTest.*"
   # The stand-in game server, 50 clients at once among them.
   "tests/server/server_tests  *"
   # The host bridge's native entry points called from other threads.

@@ -1,6 +1,7 @@
 // A simple player for headless battles: each frame the board is idle it taps the first ready
 // group (bottom row first), or else makes the first swap that forms a group, or else, at most
 // every half second, another of the swaps it may make (in turn, so that the board changes).
+// Without firing it only swaps, and the monsters walk on.
 #pragma once
 
 #include <array>
@@ -21,7 +22,7 @@ class GreedyPlayer {
   bool act(GameScene* game) {
     PuzzleLayer* board = game->getPuzzleLayer();
     if (!board || !game->isPlaying() || game->isGameEnded() || game->isPaused() || !idle(board)) return false;
-    for (int r = 0; r < kPuzzleRows; ++r)
+    for (int r = 0; r < kPuzzleRows && fires; ++r)
       for (int c = 0; c < kPuzzleCols; ++c)
         if (board->getPuzzlePiece(c, r)->getData()->attack == kAttackReady) {
           env_.tap(centre(c, r));
@@ -58,6 +59,8 @@ class GreedyPlayer {
     return true;
   }
 
+  // False: a player who swaps but never fires a ready group (and so loses).
+  bool fires = true;
   int taps = 0;
   int swaps = 0;
   int idleFrames = 0;

@@ -197,6 +197,19 @@ TEST_F(MapUiLayerTest, TheWeeklyRewardByTheBestInfinityScore) {
   EXPECT_EQ(MapUiLayer::infinityRewardOf(4999999), 5000);
 }
 
+TEST_F(MapUiLayerTest, AWeeklyRewardLeftPendingIsPaidOnceWhenTheLayerIsBuilt) {
+  // A process ended, or a map rebuilt, while the popup of week 6's reward was up.
+  UserData* user = UserData::getInstance();
+  user->setoldWeek(6);
+  user->setweeklyReward(1000, 6);
+  const int coins = user->getcoin();
+  open();
+  EXPECT_EQ(user->getcoin(), coins + 1000);
+  EXPECT_EQ(user->getweeklyReward(), 0);
+  ui->checkInfinityReward(day(43, 1));
+  EXPECT_EQ(user->getcoin(), coins + 1000);
+}
+
 TEST_F(MapUiLayerTest, ArrivalPopupsStackKillRewardsAboveTheWeekAndTheBackupPromptAboveBoth) {
   UserData* user = UserData::getInstance();
   user->setoldWeek(99);  // a week long past: the reward is due unless today is a Sunday
