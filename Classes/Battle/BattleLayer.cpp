@@ -205,9 +205,8 @@ void BattleLayer::createEnemyBefore() {
 
 void BattleLayer::createWall(int level, int lane) {
   const Json::Value& table = DataGameSetup::sharedDataGameSetup()->fenceData;
-  const int levels = table.isArray() ? static_cast<int>(table.size()) : 0;
   // A restored backup can hold any level; the fence is built within the table.
-  const int used = std::clamp(level, 1, std::max(levels, 1));
+  const int used = DataGameSetup::sharedDataGameSetup()->getFenceTableLevel(level);
   if (used != level)
     eng::log("BattleLayer::createWall lane %d level %d is outside the fence table; built as %d", lane, level, used);
   WallObject* wall = WallObject::create(TableLookup::row(table, used - 1));

@@ -248,6 +248,11 @@ void DataGameSetup::setInfinityInfo() {
   }
 }
 
+int DataGameSetup::getFenceTableLevel(int level) const {
+  const int levels = fenceData.isArray() ? static_cast<int>(fenceData.size()) : 0;
+  return std::clamp(level, 1, std::max(levels, 1));
+}
+
 int DataGameSetup::getItemPrice(int type, int count) {
   static constexpr long long kBase[] = {500, 1500, 1000, 4000};
   if (type < 1 || type > 4 || count <= 0) return 0;

@@ -55,6 +55,10 @@ class DataGameSetup : public eng::Object {
   eng::ObjectArray* getInfinityInfo() { return infinityInfo.get(); }
   // Coin price of count more of battle item type (1..4), dearer for every piece held; 0 otherwise.
   int getItemPrice(int type, int count);
+  // The fence level whose row of the fence table is read for a stored fence level: the level
+  // within 1 and the table's rows (1 when the table is empty). The battle and the shop read a
+  // level from a restored backup alike.
+  int getFenceTableLevel(int level) const;
 
   // ---- Game in progress ---------------------------------------------------------------------
   int getSTAGE_NUMBER() const { return STAGE_NUMBER; }

@@ -254,6 +254,8 @@ std::vector<RoadStop> returningPlayerRoad() {
   road.push_back({"map", nullptr, sceneIs<MapScene>(), [](RoadDriver& d) { return openStage(d, 1, 1); }, 10});
   addStageOne(road);
   walkTheFarm(road);
+  // The shop, with a restart of its own after which its purchases are kept.
+  addShopStops(road);
   auto leftAs = std::make_shared<std::string>();
   addRestart(road, [leftAs] { *leftAs = playerValues(); });
   // A guest is one only for the run: the log-in screen comes again.

@@ -146,6 +146,10 @@ void addRestart(std::vector<RoadStop>& road, std::function<void()> before = {});
 // farm's tutorials finished (written to the store before the game starts).
 void storeReturningPlayer(eng::testkit::TestEnvironment& env);
 
+// The shop's stops from the map: a fence upgrade, a coin pack from the stand-in host's store, an
+// item bought with coins; then a restart, and every coin, item and fence level found kept.
+void addShopStops(std::vector<RoadStop>& road);
+
 // The road of a returning player: logo, log-in as a guest, loading, the map, stage 1's ready
 // popup, the battle, its end popup, the map with stage 2 open; then the game is stopped, started
 // again on the same folders, and the progress is found kept.

@@ -13,12 +13,17 @@
 #include "Classes/support/host_activity.h"
 #include "Data/UserData.h"
 #include "Network/GameServerSettings.h"
+#include "Popup/ShopPopup.h"
+#include "Popup/SlotmachinePopup.h"
+#include "Popup/StarterPopup.h"
+#include "Popup/TermPopup.h"
 #include "Scene/LoadingScene.h"
 #include "Scene/LoginScene.h"
 #include "Scene/MapScene.h"
 #include "Scene/MapScrollLayer.h"
 #include "Scene/MapUiLayer.h"
 #include "Scene/StoryScene.h"
+#include "UI/WarningPopup.h"
 #include "eng/director.h"
 #include "eng/http/http_client.h"
 #include "eng/layer.h"
@@ -145,6 +150,47 @@ TEST_P(SceneScreenshotTest, TheMapItsGateAndFogItsSettingsAndItsTop) {
     layer->setContentOffset(eng::Vec2(0, offset));
     const eng::Image shot = save("map-at-" + std::to_string(static_cast<int>(-offset)));
     EXPECT_EQ(uncoveredRows(shot), 0);
+  }
+}
+
+TEST_P(SceneScreenshotTest, TheShopsTabsAndTheShopsOtherPopupsOverTheMap) {
+  UserData* user = UserData::getInstance();
+  user->setcoin(123456);
+  user->setitem1(3);
+  user->setitem5(12);
+  for (int fence = 0; fence < 7; ++fence) user->setWallLevel(fence, 1 + fence % 6);
+  go(LoadingScene::kTargetMap);
+  MapUiLayer* ui = MapScene::existingInstance()->getUiLayer();
+  ui->onShop(nullptr);
+  ShopPopup* shop = ui->getShopPopup();
+  ASSERT_NE(shop, nullptr);
+  step(30);
+  shop->setFenceSelect(2);
+  save("shop-fences");
+  shop->setFenceSelect(5);
+  save("shop-fences-top");
+  shop->setShowKind(ShopPopup::kItemTab);
+  save("shop-items");
+  shop->setShowKind(ShopPopup::kCoinTab);
+  save("shop-coins");
+  shop->onCoin2(nullptr);
+  step(30);
+  save("shop-coin-question");
+  shop->getMessageDialog()->setShow(false, false);
+  shop->setShow(false);
+  step(30);
+  // The popups that nothing opens, each over the map in turn.
+  const std::pair<const char*, LayerPopup* (*)()> others[] = {
+      {"slot-machine", []() -> LayerPopup* { return SlotmachinePopup::create(); }},
+      {"starter-pack", []() -> LayerPopup* { return StarterPopup::create(); }},
+      {"terms", []() -> LayerPopup* { return TermPopup::create(); }}};
+  for (const auto& [name, make] : others) {
+    LayerPopup* popup = make();
+    ui->addChild(popup, MapUiLayer::kZShop);
+    popup->setShow(true, true);
+    step(30);
+    save(name);
+    popup->removeFromParent();
   }
 }
 
