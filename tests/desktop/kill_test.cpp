@@ -51,10 +51,11 @@ DriverRun runDriver(const std::string& folder, const std::string& server, int ro
     if (what == "start") run.start[name] = value;
     if (what != "stored") continue;
     run.stored[name] = value;
+    // The driver may have written more lines by the time the kill lands: those still in the pipe
+    // are read to its end, so `stored` holds the last values it reported before it died.
     if (++run.lines == killAfter) {
       ::kill(pid, SIGKILL);
       run.killed = true;
-      break;
     }
   }
   std::fclose(out);
