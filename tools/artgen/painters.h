@@ -21,7 +21,7 @@ struct PaintKit {
 // Draws the frame as its kind says.
 bool paintFrame(const FrameDesc& frame, Picture& picture, PaintKit& kit, std::string* error);
 
-// One painter per family of kinds (interface_painter.cpp, piece_painter.cpp, ...).
+// One painter per family of kinds (interface_painter.cpp, board_painter.cpp, ...).
 bool paintInterface(const FrameDesc& frame, Picture& picture, PaintKit& kit, std::string* error);
 bool paintPiece(const FrameDesc& frame, Picture& picture, PaintKit& kit, std::string* error);
 bool paintEffect(const FrameDesc& frame, Picture& picture, PaintKit& kit, std::string* error);

@@ -1,10 +1,10 @@
-#include "Puzzle/PuzzlePiece.h"
-
+// One tile of the board (PuzzlePiece): its drag, its pictures by kind and link, its readouts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Puzzle/PuzzlePiece.h"
 #include "eng/scene.h"
 #include "eng/sprite.h"
 #include "eng/sprite_frame.h"
