@@ -34,13 +34,7 @@ MapScene* MapScene::getInstance() {
 
 MapScene* MapScene::existingInstance() { return s_mapScene; }
 
-MapScene::MapScene()
-    : scrollLayer(nullptr),
-      uiLayer(nullptr),
-      stageTutorial(nullptr),
-      plantTutorial(nullptr),
-      networkPopup(nullptr),
-      lastBackup_() {}
+MapScene::MapScene() : scrollLayer(nullptr), uiLayer(nullptr), networkPopup(nullptr), lastBackup_() {}
 
 MapScene::~MapScene() {
   MapUiLayer::Delete();
@@ -140,14 +134,14 @@ void MapScene::showEventPopup() {
 
 void MapScene::onTutorial() {
   eng::log("MapScene::onTutorial");
-  stageTutorial = StageTutorialLayer::create();
+  StageTutorialLayer* stageTutorial = StageTutorialLayer::create();
   if (!stageTutorial) return;
   stageTutorial->onStart();
   addChild(stageTutorial, kZTutorial);
 }
 
 void MapScene::onTutorial2() {
-  stageTutorial = StageTutorialLayer::create();
+  StageTutorialLayer* stageTutorial = StageTutorialLayer::create();
   if (!stageTutorial) return;
   stageTutorial->onStart2();
   addChild(stageTutorial, kZTutorial);
@@ -155,13 +149,27 @@ void MapScene::onTutorial2() {
 
 void MapScene::onTutorialPlant() {
   // A second farm button tap while the tutorial runs starts no second one.
-  for (eng::Node* child : children())
-    if (dynamic_cast<PlantTutorialLayer*>(child)) return;
-  plantTutorial = PlantTutorialLayer::create();
+  if (getPlantTutorial()) return;
+  PlantTutorialLayer* plantTutorial = PlantTutorialLayer::create();
   if (!plantTutorial) return;
   plantTutorial->onStart();
   addChild(plantTutorial, kZTutorial);
 }
+
+namespace {
+// The last child of type T (overlays at one z follow in the order they were added).
+template <class T>
+T* lastChildOf(const eng::Node* node) {
+  const auto& kids = node->children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (auto* found = dynamic_cast<T*>(*it)) return found;
+  return nullptr;
+}
+}  // namespace
+
+StageTutorialLayer* MapScene::getStageTutorial() const { return lastChildOf<StageTutorialLayer>(this); }
+
+PlantTutorialLayer* MapScene::getPlantTutorial() const { return lastChildOf<PlantTutorialLayer>(this); }
 
 void MapScene::onTutorialPlantEnd() {
   if (uiLayer) uiLayer->onPlantTutorialEnd();

@@ -85,8 +85,9 @@ class MapScene : public BaseScene {
 
   MapScrollLayer* getScrollLayer() const { return scrollLayer; }
   MapUiLayer* getUiLayer() const { return uiLayer; }
-  StageTutorialLayer* getStageTutorial() const { return stageTutorial; }
-  PlantTutorialLayer* getPlantTutorial() const { return plantTutorial; }
+  // The overlay of each kind on the map now, the last made when there are several; null when none.
+  StageTutorialLayer* getStageTutorial() const;
+  PlantTutorialLayer* getPlantTutorial() const;
   NetworkPopup* getNetworkPopup() const { return networkPopup; }
   // The outcome of the last backup told to this map (none yet: empty).
   std::optional<bool> lastBackupResult() const { return lastBackup_; }
@@ -101,8 +102,6 @@ class MapScene : public BaseScene {
 
   MapScrollLayer* scrollLayer;
   MapUiLayer* uiLayer;
-  StageTutorialLayer* stageTutorial;
-  PlantTutorialLayer* plantTutorial;
   NetworkPopup* networkPopup;
   std::optional<bool> lastBackup_;
 };

@@ -48,6 +48,7 @@ class TutorialPlayer {
   void stepFrames(int n) {
     for (int i = 0; i < n; ++i) frame_();
   }
+  void stepSeconds(double seconds) { stepFrames(static_cast<int>(seconds * 60)); }
 
   static eng::Vec2 centreOf(eng::Node* node) {
     const eng::Size s = node->contentSize();
@@ -152,7 +153,7 @@ class TutorialPlayer {
         if (row.await == Script::Await::RouletteResult) {
           TRoulettePopup* roulette = static_cast<TRoulettePopup*>(hud->getRoulettePopup());
           if (!waitFor([&] { return roulette->isShown() && roulette->getStopButton()->isEnabled(); })) return false;
-          waitFor([] { return false; }, 0.5);
+          stepSeconds(0.5);
           tapNode(roulette->getStopButton());
         }
         break;
@@ -195,7 +196,7 @@ class TutorialPlayer {
         continue;
       }
       // Each step settles before its touch counts (the harvest's reward counts up for 3.5 s).
-      waitFor([] { return false; }, n == PlantTutorialLayer::kOkStep ? 3.6 : 0.6);
+      stepSeconds(n == PlantTutorialLayer::kOkStep ? 3.6 : 0.6);
       if (n == PlantTutorialLayer::kSowStep || n == PlantTutorialLayer::kBuyStep ||
           n == PlantTutorialLayer::kHarvestStep || n == PlantTutorialLayer::kOkStep) {
         const eng::Rect area = overlay->stepArea();
