@@ -5,8 +5,9 @@
 #
 #   bench/idle_cpu.sh [BUILD_DIR] [SECONDS]   (default build/rel, 30 s of sampling)
 #
-# Prints "logo_rss_mib", "prompt_rss_mib" and "prompt_cpu_percent" (of one core, over the
-# sampled seconds; user plus system time of the game's process from /proc).
+# Prints "logo_rss_mib" (with its "logo_rss_file_mib" and "logo_rss_anon_mib" parts),
+# "prompt_rss_mib" and "prompt_cpu_percent" (of one core, over the sampled seconds; user plus
+# system time of the game's process from /proc).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build/rel}" && pwd)
@@ -44,7 +45,7 @@ cpu() { # pid: user + system clock ticks
   read -r -a fields <<<"${stat##*) }"
   echo $((fields[11] + fields[12]))
 }
-rss() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+rss() { awk -v f="${2:-VmRSS}:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 cd "$repo"
 TUMBLEWARD_SERVER_URL="http://127.0.0.1:$port" TUMBLEWARD_PICTURE_URL="http://127.0.0.1:$port" \
@@ -54,6 +55,10 @@ game=$!
 pids+=("$game")
 sleep 1.5
 echo "logo_rss_mib $(rss "$game")"
+# Of which pages of mapped files (the GL driver and its compiler above all, shared with every
+# process that maps them) and the process's own (heap, textures, frame buffers).
+echo "logo_rss_file_mib $(rss "$game" RssFile)"
+echo "logo_rss_anon_mib $(rss "$game" RssAnon)"
 # The logos take about 3 s; the prompt then opens.
 sleep 6
 start=$(cpu "$game")

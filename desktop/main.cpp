@@ -21,6 +21,7 @@
 #include "HostAppPlatform.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
+#include "eng/heap.h"
 #include "eng/http/http_client.h"
 #include "eng/log.h"
 #include "eng/object.h"
@@ -193,6 +194,7 @@ class DesktopApp : public AppDelegate {
 }  // namespace
 
 int main(int argc, char** argv) {
+  eng::configureHeap();
   Options options;
   std::string error;
   if (!parse(argc, argv, options, error)) {

@@ -1,4 +1,4 @@
 // Entry of the engine benchmarks.
-#include <benchmark/benchmark.h>
+#include "../bench_main.h"
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

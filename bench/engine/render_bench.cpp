@@ -121,6 +121,34 @@ void BM_SpriteFrameWindow(benchmark::State& state) {
   }
 }
 
+// Mesa's floor: the process's resident memory once the headless context has drawn one textured
+// quad (a 32 x 32 sprite), with nothing else loaded. Meaningful alone in its process:
+//   bench_engine --benchmark_filter=BM_GlFloor
+void BM_GlFloor(benchmark::State& state) {
+  bench::HeadlessGl* gl = bench::HeadlessGl::get(state);
+  if (!gl) return;
+  eng::testkit::TestEnvironment env;
+  eng::Director& d = eng::Director::instance();
+  d.setFrameSize(gl->view->frameSize());
+  d.setRenderer(gl->renderer.get());
+  eng::Image pixels;
+  pixels.width = pixels.height = 32;
+  pixels.pixels.assign(32 * 32 * 4, 200);
+  const std::string file = env.writablePath() + "quad.png";
+  eng::writePng(pixels, file);
+  eng::Sprite* sprite = eng::Sprite::create(file);
+  sprite->setPosition({320, 480});
+  env.runRoot(sprite);
+  for (auto _ : state) {
+    sprite->setRotation(sprite->rotation() + 1);
+    d.step(eng::testkit::kFrame);
+    gl->view->present();
+  }
+  state.counters["rss_mib"] = bench::residentMiB();
+  d.setRenderer(nullptr);
+}
+BENCHMARK(BM_GlFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // Wall time: most of a frame is the driver's threads, which the benchmark's own CPU time misses.
 BENCHMARK(BM_SpriteFrameBatched)->Arg(0)->Arg(500)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteFrameOneCallPerSprite)->Arg(0)->Arg(500)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -95,5 +95,3 @@ void BM_SwapFireRefillChainCycle(benchmark::State& state) {
 BENCHMARK(BM_SwapFireRefillChainCycle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

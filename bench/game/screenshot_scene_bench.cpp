@@ -2,7 +2,9 @@
 // from the shipped sheets, as its fixture stages it): one frame of it drawn again and again,
 // batched across the tree and, as the baseline, one draw call per quad in the tree's order.
 // Counters: the median and 90th percentile of a frame, its draw calls, and the process's resident
-// memory with the battle's sheets loaded.
+// memory with the battle's sheets loaded (now and at its highest). The memory figures are the
+// battle's alone in a process that runs only this benchmark:
+//   bench_game --benchmark_filter=BM_BattleScreenshotScene/batched:1
 #include <benchmark/benchmark.h>
 
 #include "../frame_stats.h"
@@ -55,6 +57,8 @@ void BM_BattleScreenshotScene(benchmark::State& state) {
   r.setBatching(true);
   stats.report(state);
   state.counters["rss_mib"] = bench::residentMiB();
+  // The highest the process has been, staging included.
+  state.counters["peak_rss_mib"] = bench::residentMiB("VmHWM");
 }
 // Argument: 1 batched across the tree, 0 one draw call per quad.
 BENCHMARK(BM_BattleScreenshotScene)->ArgName("batched")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "eng/director.h"
 
+#include "eng/heap.h"
 #include "eng/object.h"
 #include "eng/renderer.h"
 #include "eng/scene.h"
@@ -61,6 +62,7 @@ void Director::finishFade(FadeTransition* fade) {
   running_ = next;
   fade->onExit();
   fade->cleanup();
+  releaseHeapAfterDraw_ = true;  // the outgoing scene left with the fade
   if (running_) running_->onEnterTransitionDidFinish();
 }
 
@@ -117,6 +119,7 @@ void Director::switchScene() {
   }
   running_ = next;
   old.reset();  // destroyed here unless something else holds it
+  releaseHeapAfterDraw_ = true;
   if (running_) {
     running_->onEnter();
     if (!fade) running_->onEnterTransitionDidFinish();
@@ -161,6 +164,12 @@ void Director::step(float dt) {
   // Objects autoreleased during the frame.
   phase(FramePhase::ReleasePool);
   ReleasePool::current().drain();
+  if (releaseHeapAfterDraw_ && (!renderer_ || renderer_->frameDrawn())) {
+    // The scene that left is freed and the new one has drawn once (its GL states are built, and
+    // the driver has let go of what the old scene's frames used): the heap gives back what is free.
+    releaseHeapAfterDraw_ = false;
+    releaseFreeHeap();
+  }
   inFrame_ = false;
 }
 

@@ -130,6 +130,8 @@ class Director {
   bool animating_ = true;
   bool restarted_ = false;
   bool inFrame_ = false;
+  // A scene changed: the heap is released at the end of the next frame drawn.
+  bool releaseHeapAfterDraw_ = false;
   bool ending_ = false;
   double interval_ = 1.0 / 60.0;
   std::uint64_t frames_ = 0;

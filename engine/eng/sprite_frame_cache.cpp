@@ -1,5 +1,6 @@
 #include "eng/sprite_frame_cache.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "eng/file_utils.h"
@@ -229,11 +230,25 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
   if (sheet == sheets_.end()) return;
   ++g_frameGeneration;
   // Only the frames this sheet registered: a later sheet may have replaced one of the same name.
+  std::vector<Ptr<Texture>> textures;
   for (const std::string& name : sheet->second.names) {
     auto it = frames_.find(name);
-    if (it != frames_.end() && it->second.sheet == sheet->first) frames_.erase(it);
+    if (it == frames_.end() || it->second.sheet != sheet->first) continue;
+    Texture* texture = it->second.frame->texture();
+    if (texture && std::find(textures.begin(), textures.end(), texture) == textures.end())
+      textures.emplace_back(texture);
+    frames_.erase(it);
   }
   sheets_.erase(sheet);
+  // The sheet's pixels go with it unless something still shows them (a sprite, an animation, a
+  // frame of another sheet): then the texture cache keeps them until its next clean-up.
+  for (Ptr<Texture>& texture : textures) {
+    Texture* t = texture.get();
+    // Held here and by one other: the cache, when removeTexture finds it under its key.
+    if (t->referenceCount() != 2) continue;
+    texture.reset();
+    TextureCache::instance().removeTexture(t);
+  }
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

@@ -23,8 +23,9 @@ class TextureUploader {
   // Decodes the image file bytes and uploads them; sets the texture's GL name on success. Runs on
   // the main thread (asynchronous loads read the file on the loader thread and hand its bytes here).
   virtual void upload(Texture& texture, const std::vector<std::uint8_t>& fileBytes) = 0;
-  // Uploads pixels decoded beforehand (asynchronous loads decode on the loader thread). Main thread.
-  virtual void uploadDecoded(Texture& texture, const Image& pixels) = 0;
+  // Uploads pixels decoded beforehand (asynchronous loads decode on the loader thread), which it
+  // may consume: no second copy of a sheet is made on its way to the driver. Main thread.
+  virtual void uploadDecoded(Texture& texture, Image&& pixels) = 0;
   // Frees a GL texture name given out by upload().
   virtual void destroy(unsigned glName) = 0;
 };

@@ -87,7 +87,7 @@ Texture* TextureCache::addImage(const std::string& path) {
 }
 
 Texture* TextureCache::insert(const std::string& key, const ImageInfo& info, const std::vector<std::uint8_t>& bytes,
-                              const Image* pixels) {
+                              Image* pixels) {
   // Held by the cache alone (not autoreleased), so that it counts as unused at once.
   auto* texture = new Texture();
   texture->init(key, info);
@@ -95,7 +95,7 @@ Texture* TextureCache::insert(const std::string& key, const ImageInfo& info, con
   texture->release();
   if (TextureUploader* uploader = textureUploader()) {
     if (pixels) {
-      uploader->uploadDecoded(*texture, *pixels);
+      uploader->uploadDecoded(*texture, std::move(*pixels));
     } else if (!bytes.empty()) {
       uploader->upload(*texture, bytes);
     }
@@ -142,7 +142,11 @@ void TextureCache::loaderLoop() {
         if (!job->ok) job->why = "cannot load image \"" + job->path + "\": " + job->why;
         // A damaged body is logged here by the decoder; the texture then keeps no pixels, as
         // with addImage.
-        if (job->ok && job->decode) job->pixels = decodeImage(job->bytes, job->key);
+        if (job->ok && job->decode) {
+          job->pixels = decodeImage(job->bytes, job->key);
+          // Decoded: the file's bytes are not needed any more (a failed decode keeps none either).
+          std::vector<std::uint8_t>().swap(job->bytes);
+        }
       } else {
         job->why = "cannot read image \"" + job->path + "\"";
       }
@@ -163,9 +167,7 @@ void TextureCache::finish(const std::shared_ptr<AsyncJob>& job) {
   } else if (job->ok) {
     // A body that failed to decode on the loader thread (logged there) gives a texture without
     // pixels, as with addImage: no bytes are handed on to decode again.
-    bool failed = job->decode && !job->pixels;
-    texture = insert(job->key, job->info, failed ? std::vector<std::uint8_t>() : job->bytes,
-                     job->pixels ? &*job->pixels : nullptr);
+    texture = insert(job->key, job->info, job->bytes, job->pixels ? &*job->pixels : nullptr);
   } else if (job->cached) {
     texture = addImage(job->path);  // dropped from the cache since the request: read it again
   } else {

@@ -53,10 +53,10 @@ class TextureCache {
   static void destroy();
   std::string keyFor(const std::string& path) const;
   // Makes and caches the texture of a read image.
-  // Pixels decoded beforehand are uploaded as they are; else the uploader decodes the bytes (none:
-  // no pixels).
+  // Pixels decoded beforehand are handed to the uploader (which may consume them); else the
+  // uploader decodes the bytes (none: no pixels).
   Texture* insert(const std::string& key, const ImageInfo& info, const std::vector<std::uint8_t>& bytes,
-                  const Image* pixels = nullptr);
+                  Image* pixels = nullptr);
   struct AsyncJob;
   void loaderLoop();
   void finish(const std::shared_ptr<AsyncJob>& job);

@@ -205,6 +205,10 @@ void GlRenderer::beginFrame() {
 }
 
 void GlRenderer::startPicture(bool clearStencil) {
+  // At most one frame in the driver at a time: the previous one is finished first. A software
+  // driver keeps every queued frame's commands, bins and vertex storage until it has drawn it, so
+  // frames drawn with nothing shown between them (tests, staging) would pile up without bound.
+  glFinish();
   glViewport(0, 0, static_cast<GLsizei>(setup_.frame.width), static_cast<GLsizei>(setup_.frame.height));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -244,6 +248,8 @@ void GlRenderer::endFrame() {
     startPicture(clips);
   }
   execute(list_);
+  // Handed to the driver now, to be drawn while the next frame is updated.
+  glFlush();
   // A frame drawn in parts cannot be told the same as the next one.
   shownValid_ = !committed_;
   shownSetup_ = setup_;

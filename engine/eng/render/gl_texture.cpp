@@ -41,18 +41,14 @@ unsigned makeTexture(int width, int height, const std::uint8_t* rgba) {
   return name;
 }
 
-unsigned uploadTexture(const Image& source) {
-  if (source.empty() || source.pixels.size() < static_cast<std::size_t>(source.width) * source.height * 4) {
-    log("texture: cannot upload an empty image");
-    return 0;
-  }
-  const Image* image = &source;
-  Image copy;
-  if (!source.premultiplied) {
-    copy = source;
-    copy.premultiply();
-    image = &copy;
-  }
+namespace {
+bool uploadable(const Image& image) {
+  if (!image.empty() && image.pixels.size() >= static_cast<std::size_t>(image.width) * image.height * 4) return true;
+  log("texture: cannot upload an empty image");
+  return false;
+}
+
+unsigned uploadPremultiplied(const Image* image) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (image->width > maxSize || image->height > maxSize) {
@@ -67,6 +63,21 @@ unsigned uploadTexture(const Image& source) {
     return 0;
   }
   return name;
+}
+}  // namespace
+
+unsigned uploadTexture(const Image& source) {
+  if (!uploadable(source)) return 0;
+  if (source.premultiplied) return uploadPremultiplied(&source);
+  Image copy = source;
+  return uploadTexture(std::move(copy));
+}
+
+unsigned uploadTexture(Image&& source) {
+  if (!uploadable(source)) return 0;
+  Image image = std::move(source);
+  image.premultiply();
+  return uploadPremultiplied(&image);
 }
 
 void deleteTexture(unsigned texture) {

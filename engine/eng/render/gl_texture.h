@@ -13,6 +13,9 @@ unsigned makeTexture(int width, int height, const std::uint8_t* rgba);
 // Uploads image (premultiplied first) as an RGBA texture with linear filtering and clamped edges;
 // returns its GL name, 0 (and one log line) when the image is empty or GL refuses it.
 unsigned uploadTexture(const Image& image);
+// The same for pixels the caller no longer needs: they are premultiplied in place, with no copy
+// made, and freed once the driver has its own.
+unsigned uploadTexture(Image&& image);
 // Deletes a texture made by uploadTexture (0 is ignored).
 void deleteTexture(unsigned texture);
 // Counts changes to the pixels of any texture (uploads, deletions, glyphs added, pictures drawn

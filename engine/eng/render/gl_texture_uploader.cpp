@@ -8,16 +8,15 @@ namespace eng {
 
 void GlTextureUploader::upload(Texture& texture, const std::vector<std::uint8_t>& fileBytes) {
   std::optional<Image> image = decodeImage(fileBytes, texture.key());
-  if (image) uploadDecoded(texture, *image);
+  if (image) uploadDecoded(texture, std::move(*image));
 }
 
-void GlTextureUploader::uploadDecoded(Texture& texture, const Image& pixels) {
-  const Image* image = &pixels;
-  if (image->width != texture.pixelsWide() || image->height != texture.pixelsHigh()) {
-    log("texture: \"%s\" decodes to %d x %d, its header said %d x %d", texture.key().c_str(), image->width,
-        image->height, texture.pixelsWide(), texture.pixelsHigh());
+void GlTextureUploader::uploadDecoded(Texture& texture, Image&& pixels) {
+  if (pixels.width != texture.pixelsWide() || pixels.height != texture.pixelsHigh()) {
+    log("texture: \"%s\" decodes to %d x %d, its header said %d x %d", texture.key().c_str(), pixels.width,
+        pixels.height, texture.pixelsWide(), texture.pixelsHigh());
   }
-  texture.setGlName(uploadTexture(*image));
+  texture.setGlName(uploadTexture(std::move(pixels)));
 }
 
 void GlTextureUploader::destroy(unsigned glName) { deleteTexture(glName); }

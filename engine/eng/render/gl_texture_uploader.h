@@ -9,7 +9,7 @@ class GlTextureUploader : public TextureUploader {
  public:
   // A damaged file keeps GL name 0 (the decoder logs why); the texture then draws nothing.
   void upload(Texture& texture, const std::vector<std::uint8_t>& fileBytes) override;
-  void uploadDecoded(Texture& texture, const Image& pixels) override;
+  void uploadDecoded(Texture& texture, Image&& pixels) override;
   void destroy(unsigned glName) override;
 };
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "eng/event_dispatcher.h"
+#include "eng/heap.h"
 #include "eng/scene.h"
 #include "engine/core/probes.h"
 #include "support/engine_test.h"
@@ -139,6 +141,26 @@ TEST_F(DirectorTest, FadeKeepsBothScenesForItsLengthWithTouchesOff) {
   EXPECT_EQ(b.enters, 1);
   env.tap({10, 10});
   EXPECT_EQ(touchesB, 1) << "touches are on again";
+}
+
+TEST_F(DirectorTest, TheHeapIsReleasedOnceAfterEachSceneChange) {
+  Director& d = Director::instance();
+  const std::uint64_t before = eng::heapReleases();
+  env.runScene(ProbeScene::create(&a));
+  EXPECT_EQ(eng::heapReleases(), before + 1) << "at the end of the new scene's first frame";
+  env.stepFrames(3);
+  EXPECT_EQ(eng::heapReleases(), before + 1) << "not every frame";
+  d.replaceScene(ProbeScene::create(&b));
+  env.stepFrames(1);
+  EXPECT_TRUE(a.gone);
+  EXPECT_EQ(eng::heapReleases(), before + 2);
+  // A fade: when it starts, and again when the outgoing scene leaves with it.
+  d.replaceScene(FadeTransition::create(0.1f, ProbeScene::create(&c)));
+  env.stepFrames(1);
+  EXPECT_EQ(eng::heapReleases(), before + 3);
+  env.stepFrames(6);
+  EXPECT_TRUE(b.gone);
+  EXPECT_EQ(eng::heapReleases(), before + 4);
 }
 
 TEST_F(DirectorTest, StoppedLoopRunsNoStepAndRestartCountsOneFrame) {

@@ -155,6 +155,31 @@ TEST_F(SpriteFrameCacheTest, RemovalBySheetDropsOnlyThatSheetsFrames) {
   EXPECT_EQ(env.logCount("loading.plist"), 0);
 }
 
+TEST_F(SpriteFrameCacheTest, RemovingASheetFreesItsTextureUnlessSomethingShowsIt) {
+  env.writeResource("ui.plist", sheetFormat2("ui.png"));
+  env.writeResource("ui.png", pngBytes(64, 64));
+  env.writeResource("hud.plist", sheetOneFrame("bar.png", 8, 8));
+  env.writeResource("hud.png", pngBytes(16, 16));
+  eng::TextureCache& textures = eng::TextureCache::instance();
+
+  // Nothing shows the sheet: its texture leaves the texture cache with it.
+  cache().addSpriteFramesWithFile("ui.plist");
+  cache().removeSpriteFramesFromFile("ui.plist");
+  EXPECT_EQ(textures.textureForKey("ui.png"), nullptr);
+
+  // A sprite shows a frame of the other sheet: its texture stays until the sprite has gone.
+  cache().addSpriteFramesWithFile("hud.plist");
+  eng::Ptr<eng::Sprite> shown = eng::Sprite::createWithSpriteFrameName("bar.png");
+  cache().removeSpriteFramesFromFile("hud.plist");
+  eng::Texture* kept = textures.textureForKey("hud.png");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(shown->spriteFrame()->texture(), kept);
+  shown = nullptr;
+  env.stepFrames(1);
+  textures.removeUnusedTextures();
+  EXPECT_EQ(textures.textureCount(), 0u);
+}
+
 TEST_F(SpriteFrameCacheTest, RemovingUnusedFramesKeepsShownOnesAndLetsTheSheetLoadAgain) {
   env.writeResource("ui.plist", sheetFormat2("ui.png"));
   env.writeResource("ui.png", pngBytes(64, 64));

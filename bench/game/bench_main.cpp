@@ -1,0 +1,4 @@
+// Entry of the game benchmarks.
+#include "../bench_main.h"
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }
