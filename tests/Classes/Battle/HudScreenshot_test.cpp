@@ -63,6 +63,22 @@ class HudScreenshotTest : public DrawingTest<HudTest> {
     return screen->read();
   }
 
+  // Draws the frame batched and in the tree's order: the same pixels, in a tenth of the calls or
+  // fewer batched. Returns the batched calls.
+  std::uint32_t drawBothWays(int frame) {
+    const eng::Image batched = drawNow(true);
+    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
+    const eng::Image inOrder = drawNow(false);
+    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
+    EXPECT_EQ(batched.pixels.size(), inOrder.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 4 <= std::min(batched.pixels.size(), inOrder.pixels.size()); i += 4)
+      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
+    EXPECT_EQ(differing, 0u) << "frame " << frame;
+    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame << ": " << batchedCalls << " calls batched";
+    return batchedCalls;
+  }
+
   std::map<std::string, std::optional<eng::Image>> pages;  // decoded once
 };
 
@@ -255,16 +271,7 @@ TEST_F(HudScreenshotTest, BatchesAcrossTheTreeDrawExactlyThePictureOfTheTreeOrde
   stageScreenshotBattle();
   // The set piece and the effects that follow it, each frame drawn both ways.
   for (int frame = 0; frame < 5; ++frame) {
-    const eng::Image batched = drawNow(true);
-    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
-    const eng::Image inOrder = drawNow(false);
-    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
-    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
-      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "frame " << frame;
-    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
+    drawBothWays(frame);
     env.stepFrames(6);
   }
 }
@@ -283,17 +290,7 @@ TEST_F(HudScreenshotTest, TheBurstOfACrowdedFieldBatchesToThePictureOfTheTreeOrd
   }
   for (int frame = 0; frame < 4; ++frame) {
     env.stepFrames(5);
-    const eng::Image batched = drawNow(true);
-    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
-    const eng::Image inOrder = drawNow(false);
-    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
-    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
-      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "frame " << frame;
-    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
-    EXPECT_LE(batchedCalls, 60u) << "frame " << frame;
+    EXPECT_LE(drawBothWays(frame), 60u) << "frame " << frame;
     if (frame == 1) {
       ASSERT_TRUE(screen->save(env, "hud_burst.png"));
     }
