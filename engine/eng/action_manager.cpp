@@ -1,10 +1,17 @@
 #include "eng/action_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "eng/action.h"
+#include "eng/actions/animate.h"
+#include "eng/actions/animation.h"
+#include "eng/actions/finite_time_action.h"
+#include "eng/log.h"
 #include "eng/node.h"
 #include "eng/record_pool.h"
+#include "eng/sprite.h"
+#include "eng/sprite_frame.h"
 
 namespace eng {
 
@@ -92,19 +99,29 @@ void ActionManager::remove(Action* action, Node* target) {
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
-  TargetActions* ta = find(target);
-  if (!ta) return;
-  ++busy_;
-  for (std::size_t i = 0; i < ta->actions.size(); ++i) {
-    if (ta->actions[i].dead || ta->actions[i].action->tag() != tag) continue;
-    finishEntry(ta->actions[i], ta->live);
-    break;
+  if (TargetActions* ta = find(target)) {
+    ++busy_;
+    for (std::size_t i = 0; i < ta->actions.size(); ++i) {
+      if (ta->actions[i].dead || ta->actions[i].action->tag() != tag) continue;
+      finishEntry(ta->actions[i], ta->live);
+      --busy_;
+      compactIfIdle(false);
+      return;
+    }
+    --busy_;
+    compactIfIdle(false);
   }
-  --busy_;
-  compactIfIdle(false);
+  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) {
+    for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
+      if (lane_[static_cast<std::size_t>(run)].tag != tag) continue;
+      stopRun(run);
+      return;
+    }
+  }
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
+  if (!laneByTarget_.empty()) stopRuns(target);
   TargetActions* ta = find(target);
   if (!ta) return;
   ++busy_;
@@ -119,6 +136,11 @@ void ActionManager::removeAll() {
   std::vector<Node*> targets;
   for (auto& ta : order_) targets.push_back(ta->target);
   for (Node* t : targets) removeAllFromTarget(t);
+  std::vector<Node*> runTargets;
+  for (const FrameTarget& t : laneTargets_)
+    if (t.node) runTargets.push_back(t.node);
+  for (Node* t : runTargets) stopRuns(t);
+  if (busy_ == 0) compactRuns();
 }
 
 void ActionManager::compactIfIdle(bool endOfPass) {
@@ -153,21 +175,25 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 
 std::size_t ActionManager::runningCount(const Node* target) const {
   TargetActions* ta = find(target);
-  return ta ? ta->live : 0;
+  std::size_t n = ta ? ta->live : 0;
+  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) n += laneTargets_[it->second].count;
+  return n;
 }
 
 std::size_t ActionManager::totalCount() const {
-  std::size_t n = 0;
+  std::size_t n = laneLive_;
   for (const auto& ta : order_) n += ta->live;
   return n;
 }
 
 void ActionManager::pauseTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = true;
+  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) laneTargets_[it->second].paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = false;
+  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) laneTargets_[it->second].paused = false;
 }
 
 void ActionManager::update(float dt, std::uint64_t frame) {
@@ -202,8 +228,156 @@ void ActionManager::update(float dt, std::uint64_t frame) {
     }
     target->release();
   }
+  stepRuns(dt, frame);
   --busy_;
   compactIfIdle(true);
+  if (busy_ == 0 && laneGarbage_ > 64 && laneGarbage_ * 8 > lane_.size()) compactRuns();
+}
+
+// ---- Frame runs --------------------------------------------------------------------------------
+
+void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused, bool removeAtEnd,
+                              std::function<void()> done, int tag) {
+  if (!animation || !sprite) {
+    log("ActionManager::addFrames: no %s", animation ? "sprite" : "animation");
+    return;
+  }
+  animation->retain();
+  const float duration = std::max(0.0f, animation->loopDuration() * static_cast<float>(animation->loops()));
+  lane_.push_back({sprite, animation, std::move(done), nullptr, 0.0, duration, 0, frameTargetOf(sprite, paused), -1, -1,
+                   frame_, tag, false, false, removeAtEnd});
+  link(static_cast<std::int32_t>(lane_.size() - 1));
+  ++laneLive_;
+}
+
+std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
+  auto [it, fresh] = laneByTarget_.try_emplace(node, 0);
+  if (!fresh) return it->second;
+  std::uint32_t slot;
+  if (!freeTargets_.empty()) {
+    slot = freeTargets_.back();
+    freeTargets_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(laneTargets_.size());
+    laneTargets_.emplace_back();
+  }
+  laneTargets_[slot] = FrameTarget{node, -1, -1, 0, paused};
+  it->second = slot;
+  return slot;
+}
+
+void ActionManager::link(std::int32_t run) {
+  FrameRun& r = lane_[static_cast<std::size_t>(run)];
+  FrameTarget& t = laneTargets_[r.target];
+  r.prev = t.tail;
+  r.next = -1;
+  if (t.tail >= 0)
+    lane_[static_cast<std::size_t>(t.tail)].next = run;
+  else
+    t.head = run;
+  t.tail = run;
+  ++t.count;
+}
+
+// Takes a run out of its target's chain; the slot stays until compactRuns().
+void ActionManager::dropRun(std::int32_t run) {
+  FrameRun& r = lane_[static_cast<std::size_t>(run)];
+  if (r.dead) return;
+  r.dead = true;
+  --laneLive_;
+  ++laneGarbage_;
+  FrameTarget& t = laneTargets_[r.target];
+  if (r.prev >= 0)
+    lane_[static_cast<std::size_t>(r.prev)].next = r.next;
+  else
+    t.head = r.next;
+  if (r.next >= 0)
+    lane_[static_cast<std::size_t>(r.next)].prev = r.prev;
+  else
+    t.tail = r.prev;
+  if (--t.count == 0) {
+    laneByTarget_.erase(t.node);
+    t.node = nullptr;
+    freeTargets_.push_back(r.target);
+  }
+  r.done = nullptr;
+  r.original.reset();
+  Animation* a = std::exchange(r.animation, nullptr);
+  a->release();
+}
+
+void ActionManager::stopRuns(const Node* node) {
+  auto it = laneByTarget_.find(node);
+  if (it == laneByTarget_.end()) return;
+  const std::uint32_t slot = it->second;
+  // Dropping the last run frees the slot: walk while this node still owns it.
+  while (laneTargets_[slot].node == node && laneTargets_[slot].head >= 0) stopRun(laneTargets_[slot].head);
+}
+
+void ActionManager::stopRun(std::int32_t run) {
+  FrameRun& r = lane_[static_cast<std::size_t>(run)];
+  if (r.started && r.original && r.animation->restoreOriginalFrame()) r.sprite->setSpriteFrame(r.original.get());
+  dropRun(run);
+}
+
+bool ActionManager::hasFramesTagged(int tag, const Node* target) const {
+  auto it = laneByTarget_.find(target);
+  if (it == laneByTarget_.end()) return false;
+  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
+    if (lane_[static_cast<std::size_t>(run)].tag == tag) return true;
+  return false;
+}
+
+void ActionManager::endRun(std::size_t run) {
+  FrameRun& r = lane_[run];
+  Ptr<Sprite> sprite(r.sprite);  // the call or the removal may drop the last reference
+  if (r.original && r.animation->restoreOriginalFrame()) sprite->setSpriteFrame(r.original.get());
+  std::function<void()> done = std::move(r.done);
+  const bool remove = r.removeAtEnd;
+  dropRun(static_cast<std::int32_t>(run));
+  if (done) done();
+  if (remove) sprite->removeFromParent(true);
+}
+
+void ActionManager::stepRuns(float dt, std::uint64_t frame) {
+  const float step = std::max(0.0f, dt);
+  // Runs added during this pass lie past count, and those added before it in this frame are marked
+  // with it: both are first stepped next frame.
+  const std::size_t count = lane_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    FrameRun& r = lane_[i];
+    if (r.dead || r.addedFrame == frame || laneTargets_[r.target].paused) continue;
+    if (!r.started) {
+      r.started = true;
+      if (r.animation->restoreOriginalFrame()) r.original = r.sprite->spriteFrame();
+    }
+    r.elapsed += step;
+    const bool done = FiniteTimeAction::reached(r.elapsed, r.duration, r.duration);
+    const std::size_t names = r.animation->frameNames().size();
+    const std::size_t total = names * r.animation->loops();
+    if (total > 0) {
+      const float t = done ? 1.0f : static_cast<float>(r.elapsed / r.duration);
+      const std::size_t reach = Animate::framesDue(t, total);
+      if (reach > r.shown) {
+        r.shown = static_cast<std::uint32_t>(reach);
+        const std::size_t k = (reach - 1) % names;
+        if (SpriteFrame* f = r.animation->frame(k)) r.sprite->setSpriteFrame(f, r.animation->frameNames()[k]);
+      }
+    }
+    if (done) endRun(i);
+  }
+}
+
+// Drops the slots of finished runs, keeping the order of the others, and links the chains anew.
+void ActionManager::compactRuns() {
+  if (laneGarbage_ == 0) return;
+  std::erase_if(lane_, [](const FrameRun& r) { return r.dead; });
+  laneGarbage_ = 0;
+  for (FrameTarget& t : laneTargets_) {
+    t.head = t.tail = -1;
+    t.count = 0;
+  }
+  for (std::size_t i = 0; i < lane_.size(); ++i) link(static_cast<std::int32_t>(i));
 }
 
 }  // namespace eng

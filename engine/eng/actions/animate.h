@@ -28,6 +28,9 @@ class Animate : public FiniteTimeAction {
   void stop() override;
   Animate* clone() const override;
   Animation* animation() const { return animation_.get(); }
+  // Number of frames shown by `t` (0..1) of the way through a run of `total` frames: frame k is due
+  // from k / total on, and the first frame from the start.
+  static std::size_t framesDue(float t, std::size_t total);
 
  protected:
   // Shows the frame shown before the run again, when the animation asks for it.
