@@ -226,7 +226,7 @@ void EnemyObject::moveEnemy() {
 
 void EnemyObject::actionAttacking() {
   state = kStateAttacking;
-  body->stopActionByTag(kWalkTag);
+  body->stopFramesByTag(kWalkTag);
   body->runFrames(bodyAnimation({1, 10, 11, 1}, 0.4f));
   runAction(
       eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { actionAttackingEnd(); })));
@@ -255,7 +255,7 @@ void EnemyObject::actionAttackingEnd() {
 
 void EnemyObject::actionDie() {
   dying = true;
-  body->stopActionByTag(kWalkTag);
+  body->stopFramesByTag(kWalkTag);
   body->runFrames(bodyAnimation({1, 15, 17, 1}, 0.3f), [this] { actionDieEnd(); });
 }
 

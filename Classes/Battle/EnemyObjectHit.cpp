@@ -185,7 +185,7 @@ void EnemyObject::actionRocket() {
 }
 
 void EnemyObject::actionHitting() {
-  body->stopActionByTag(kWalkTag);
+  body->stopFramesByTag(kWalkTag);
   body->runFrames(bodyAnimation({1, 12, 13, 14, 1}, 0.3f), [this] { actionHittingEnd(); });
   body->runAction(eng::Sequence::create(eng::MoveBy::create(0.15f, eng::Vec2(0, 10)),
                                         eng::MoveBy::create(0.15f, eng::Vec2(0, -10))));

@@ -50,6 +50,7 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAll(); }
 
 ActionManager::TargetActions* ActionManager::find(const Node* target) const {
+  if (!target || !target->hadActions_) return nullptr;
   auto it = byTarget_.find(target);
   return it == byTarget_.end() ? nullptr : it->second;
 }
@@ -57,6 +58,7 @@ ActionManager::TargetActions* ActionManager::find(const Node* target) const {
 void ActionManager::add(Action* action, Node* target, bool paused) {
   if (!action || !target) return;
   TargetActions* ta = find(target);
+  target->hadActions_ = true;
   if (!ta) {
     auto fresh = std::make_unique<TargetActions>();
     fresh->target = target;
@@ -111,17 +113,22 @@ void ActionManager::removeByTag(int tag, Node* target) {
     --busy_;
     compactIfIdle(false);
   }
-  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) {
-    for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
-      if (lane_[static_cast<std::size_t>(run)].tag != tag) continue;
-      stopRun(run);
-      return;
-    }
+  removeFramesByTag(tag, target);
+}
+
+void ActionManager::removeFramesByTag(int tag, Node* target) {
+  if (!target || !target->hasFrameRuns_) return;
+  auto it = laneByTarget_.find(target);
+  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return;
+  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
+    if (lane_[static_cast<std::size_t>(run)].tag != tag) continue;
+    stopRun(run);
+    return;
   }
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
-  if (!laneByTarget_.empty()) stopRuns(target);
+  if (target && target->hasFrameRuns_) stopRuns(target);
   TargetActions* ta = find(target);
   if (!ta) return;
   ++busy_;
@@ -133,9 +140,13 @@ void ActionManager::removeAllFromTarget(Node* target) {
 }
 
 void ActionManager::removeAll() {
-  std::vector<Node*> targets;
-  for (auto& ta : order_) targets.push_back(ta->target);
-  for (Node* t : targets) removeAllFromTarget(t);
+  // Only targets with live actions are certain to be alive (a node's destructor stops its actions);
+  // the lists are compacted after the walk.
+  ++busy_;
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (!order_[i]->dead && order_[i]->live > 0) removeAllFromTarget(order_[i]->target);
+  --busy_;
+  compactIfIdle(false);
   std::vector<Node*> runTargets;
   for (const FrameTarget& t : laneTargets_)
     if (t.node) runTargets.push_back(t.node);
@@ -176,7 +187,8 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 std::size_t ActionManager::runningCount(const Node* target) const {
   TargetActions* ta = find(target);
   std::size_t n = ta ? ta->live : 0;
-  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) n += laneTargets_[it->second].count;
+  if (target && target->hasFrameRuns_)
+    if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) n += laneTargets_[it->second].count;
   return n;
 }
 
@@ -188,12 +200,12 @@ std::size_t ActionManager::totalCount() const {
 
 void ActionManager::pauseTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = true;
-  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) laneTargets_[it->second].paused = true;
+  if (target && target->hasFrameRuns_) pauseRuns(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = false;
-  if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) laneTargets_[it->second].paused = false;
+  if (target && target->hasFrameRuns_) pauseRuns(target, false);
 }
 
 void ActionManager::update(float dt, std::uint64_t frame) {
@@ -244,8 +256,19 @@ void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused,
   }
   animation->retain();
   const float duration = std::max(0.0f, animation->loopDuration() * static_cast<float>(animation->loops()));
-  lane_.push_back({sprite, animation, std::move(done), nullptr, 0.0, duration, 0, frameTargetOf(sprite, paused), -1, -1,
-                   frame_, tag, false, false, removeAtEnd});
+  const std::uint32_t target = frameTargetOf(sprite, paused);
+  FrameRun& r = lane_.emplace_back();
+  r.addedFrame = frame_;
+  r.duration = duration;
+  r.names = static_cast<std::uint32_t>(animation->frameNames().size());
+  r.total = r.names * animation->loops();
+  r.target = target;
+  r.paused = laneTargets_[target].paused;
+  r.tag = tag;
+  r.removeAtEnd = removeAtEnd;
+  r.sprite = sprite;
+  r.animation = animation;
+  r.done = std::move(done);
   link(static_cast<std::int32_t>(lane_.size() - 1));
   ++laneLive_;
 }
@@ -261,7 +284,8 @@ std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
     slot = static_cast<std::uint32_t>(laneTargets_.size());
     laneTargets_.emplace_back();
   }
-  laneTargets_[slot] = FrameTarget{node, -1, -1, 0, paused};
+  laneTargets_[slot] = FrameTarget{node, -1, -1, 0, 0, paused};
+  node->hasFrameRuns_ = true;
   it->second = slot;
   return slot;
 }
@@ -277,6 +301,7 @@ void ActionManager::link(std::int32_t run) {
     t.head = run;
   t.tail = run;
   ++t.count;
+  if (r.tag != -1) ++t.tagged;
 }
 
 // Takes a run out of its target's chain; the slot stays until compactRuns().
@@ -295,7 +320,10 @@ void ActionManager::dropRun(std::int32_t run) {
     lane_[static_cast<std::size_t>(r.next)].prev = r.prev;
   else
     t.tail = r.prev;
+  if (r.tag != -1) --t.tagged;
   if (--t.count == 0) {
+    // The node is alive here: runs end in a step that holds it, or are stopped by it.
+    t.node->hasFrameRuns_ = false;
     laneByTarget_.erase(t.node);
     t.node = nullptr;
     freeTargets_.push_back(r.target);
@@ -320,9 +348,19 @@ void ActionManager::stopRun(std::int32_t run) {
   dropRun(run);
 }
 
+void ActionManager::pauseRuns(const Node* node, bool paused) {
+  auto it = laneByTarget_.find(node);
+  if (it == laneByTarget_.end()) return;
+  FrameTarget& t = laneTargets_[it->second];
+  t.paused = paused;
+  for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
+    lane_[static_cast<std::size_t>(run)].paused = paused;
+}
+
 bool ActionManager::hasFramesTagged(int tag, const Node* target) const {
+  if (!target || !target->hasFrameRuns_) return false;
   auto it = laneByTarget_.find(target);
-  if (it == laneByTarget_.end()) return false;
+  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return false;
   for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
     if (lane_[static_cast<std::size_t>(run)].tag == tag) return true;
   return false;
@@ -346,21 +384,19 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
   const std::size_t count = lane_.size();
   for (std::size_t i = 0; i < count; ++i) {
     FrameRun& r = lane_[i];
-    if (r.dead || r.addedFrame == frame || laneTargets_[r.target].paused) continue;
+    if (r.dead || r.paused || r.addedFrame == frame) continue;
     if (!r.started) {
       r.started = true;
       if (r.animation->restoreOriginalFrame()) r.original = r.sprite->spriteFrame();
     }
     r.elapsed += step;
     const bool done = FiniteTimeAction::reached(r.elapsed, r.duration, r.duration);
-    const std::size_t names = r.animation->frameNames().size();
-    const std::size_t total = names * r.animation->loops();
-    if (total > 0) {
+    if (r.total > 0) {
       const float t = done ? 1.0f : static_cast<float>(r.elapsed / r.duration);
-      const std::size_t reach = Animate::framesDue(t, total);
+      const std::size_t reach = Animate::framesDue(t, r.total);
       if (reach > r.shown) {
         r.shown = static_cast<std::uint32_t>(reach);
-        const std::size_t k = (reach - 1) % names;
+        const std::size_t k = (reach - 1) % r.names;
         if (SpriteFrame* f = r.animation->frame(k)) r.sprite->setSpriteFrame(f, r.animation->frameNames()[k]);
       }
     }
@@ -375,7 +411,7 @@ void ActionManager::compactRuns() {
   laneGarbage_ = 0;
   for (FrameTarget& t : laneTargets_) {
     t.head = t.tail = -1;
-    t.count = 0;
+    t.count = t.tagged = 0;
   }
   for (std::size_t i = 0; i < lane_.size(); ++i) link(static_cast<std::int32_t>(i));
 }

@@ -55,6 +55,8 @@ class ActionManager {
   // (so on one sprite the run added last shows its frame, and a run shows its frame over an action's).
   void addFrames(Animation* animation, Sprite* sprite, bool paused, bool removeAtEnd, std::function<void()> done,
                  int tag = -1);
+  // Stops target's first frame run with this tag (the actions are not looked at).
+  void removeFramesByTag(int tag, Node* target);
   // True while target has a frame run with this tag.
   bool hasFramesTagged(int tag, const Node* target) const;
 
@@ -72,22 +74,26 @@ class ActionManager {
   void compactIfIdle(bool endOfPass);
 
   // One frame run, kept in the order added; `target` is its slot in laneTargets_.
-  struct FrameRun {
-    Sprite* sprite;
-    Animation* animation;  // retained
-    std::function<void()> done;
+  // What each step reads comes first, within one cache line.
+  struct alignas(64) FrameRun {
+    double elapsed = 0;
+    std::uint64_t addedFrame = 0;
+    float duration = 0;
+    std::uint32_t shown = 0;
+    std::uint32_t total = 0;  // frames x loops
+    std::uint32_t names = 0;  // frames of one loop
+    std::uint32_t target = 0;
+    std::int32_t prev = -1;
+    std::int32_t next = -1;
+    int tag = -1;
+    bool started = false;
+    bool dead = false;
+    bool paused = false;
+    bool removeAtEnd = false;
+    Sprite* sprite = nullptr;
+    Animation* animation = nullptr;  // retained
     Ptr<SpriteFrame> original;
-    double elapsed;
-    float duration;
-    std::uint32_t shown;
-    std::uint32_t target;
-    std::int32_t prev;
-    std::int32_t next;
-    std::uint64_t addedFrame;
-    int tag;
-    bool started;
-    bool dead;
-    bool removeAtEnd;
+    std::function<void()> done;
   };
   // The runs of one node: a chain through lane_ in the order added.
   struct FrameTarget {
@@ -95,6 +101,7 @@ class ActionManager {
     std::int32_t head = -1;
     std::int32_t tail = -1;
     std::size_t count = 0;
+    std::size_t tagged = 0;  // runs with a tag
     bool paused = false;
   };
   std::uint32_t frameTargetOf(Node* node, bool paused);
@@ -102,6 +109,7 @@ class ActionManager {
   void dropRun(std::int32_t run);
   void stopRuns(const Node* node);
   void stopRun(std::int32_t run);
+  void pauseRuns(const Node* node, bool paused);
   void endRun(std::size_t run);
   void stepRuns(float dt, std::uint64_t frame);
   void compactRuns();

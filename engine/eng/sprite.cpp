@@ -114,6 +114,8 @@ void Sprite::runFrames(Animation* animation, std::function<void()> done, int tag
                                                  tag);
 }
 
+void Sprite::stopFramesByTag(int tag) { Director::instance().actionManager().removeFramesByTag(tag, this); }
+
 bool Sprite::isRunningFrames(int tag) const { return Director::instance().actionManager().hasFramesTagged(tag, this); }
 
 void Sprite::runFramesAndRemove(Animation* animation, std::function<void()> done) {

@@ -53,6 +53,8 @@ class Sprite : public Node {
   // without calling it. A frame-showing action started after a run on the same sprite shows its
   // frames under the run's: play such frames as runs too.
   void runFrames(Animation* animation, std::function<void()> done = {}, int tag = -1);
+  // Stops the first run with this tag (not an action: for frames that only ever play as runs).
+  void stopFramesByTag(int tag);
   // True while a run with this tag plays on this sprite.
   bool isRunningFrames(int tag) const;
   // runFrames(), after which the sprite removes itself from its parent with clean-up in the same

@@ -45,12 +45,6 @@ void Animate::update(float t) {
   if (SpriteFrame* frame = animation_->frame(i)) sprite_->setSpriteFrame(frame, frames[i]);
 }
 
-std::size_t Animate::framesDue(float t, std::size_t total) {
-  // The small slack keeps float rounding of the frame times from showing a frame one step late.
-  const double due = std::floor(static_cast<double>(t) * static_cast<double>(total) + 1e-4) + 1;
-  return std::min(total, static_cast<std::size_t>(std::max(1.0, due)));
-}
-
 void Animate::restoreOriginal() {
   if (sprite_ && target_ && animation_->restoreOriginalFrame() && originalFrame_)
     sprite_->setSpriteFrame(originalFrame_.get());

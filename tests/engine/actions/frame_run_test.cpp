@@ -135,10 +135,9 @@ TEST_F(FrameRunTest, ShowsTheSameFramesAndEndsInTheSameStepAsTheActions) {
       ASSERT_EQ(ran.sprite->numberOfRunningActions(), acted.sprite->numberOfRunningActions()) << "frame " << frame;
     }
     EXPECT_EQ(ran.callFrame, acted.callFrame);
-    EXPECT_EQ(ran.calls, c.call && c.event != Event::kStop && c.event != Event::kParentRemoved &&
-                                 c.event != Event::kDestroyed
-                             ? 1
-                             : 0);
+    EXPECT_EQ(
+        ran.calls,
+        c.call && c.event != Event::kStop && c.event != Event::kParentRemoved && c.event != Event::kDestroyed ? 1 : 0);
     acted.parent->removeFromParent(true);
     ran.parent->removeFromParent(true);
   }
@@ -175,7 +174,8 @@ TEST_F(FrameRunTest, ATaggedRunIsFoundAndStoppedByItsTagAfterTheActionsWithIt) {
   Side side = makeSide();
   Action* sameTag = side.sprite->runAction(DelayTime::create(10));
   sameTag->setTag(4);
-  side.sprite->runFrames(walk.get(), [] { ADD_FAILURE() << "a stopped run's call ran"; }, 4);
+  side.sprite->runFrames(
+      walk.get(), [] { ADD_FAILURE() << "a stopped run's call ran"; }, 4);
   env.stepFrames(8);
   EXPECT_TRUE(side.sprite->isRunningFrames(4));
   EXPECT_FALSE(side.sprite->isRunningFrames(5));
@@ -187,6 +187,11 @@ TEST_F(FrameRunTest, ATaggedRunIsFoundAndStoppedByItsTagAfterTheActionsWithIt) {
   EXPECT_FALSE(side.sprite->isRunningFrames(4));
   EXPECT_EQ(side.sprite->frameName(), "idle.png") << "the original frame back";
   EXPECT_EQ(side.sprite->numberOfRunningActions(), 0u);
+  side.sprite->runAction(DelayTime::create(10))->setTag(4);
+  side.sprite->runFrames(walk.get(), {}, 4);
+  side.sprite->stopFramesByTag(4);
+  EXPECT_FALSE(side.sprite->isRunningFrames(4));
+  EXPECT_NE(side.sprite->getActionByTag(4), nullptr) << "stopFramesByTag leaves the actions";
   env.stepFrames(60);
 }
 
