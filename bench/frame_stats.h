@@ -35,7 +35,7 @@ class FrameStats {
   double seconds() const { return total_; }
 
   // Counters "<prefix>median_us", "<prefix>p90_us" and, with draw calls recorded,
-  // "<prefix>calls_median" and "<prefix>calls_p90".
+  // "<prefix>calls_median", "<prefix>calls_p90" and "<prefix>calls_max".
   void report(benchmark::State& state, const std::string& prefix = "") const {
     if (!seconds_.empty()) {
       state.counters[prefix + "median_us"] = percentile(seconds_, 0.5) * 1e6;
@@ -44,6 +44,7 @@ class FrameStats {
     if (!calls_.empty()) {
       state.counters[prefix + "calls_median"] = percentile(calls_, 0.5);
       state.counters[prefix + "calls_p90"] = percentile(calls_, 0.9);
+      state.counters[prefix + "calls_max"] = *std::max_element(calls_.begin(), calls_.end());
     }
   }
 

@@ -216,6 +216,11 @@ SpriteFrame* SpriteFrameCache::frameByName(const std::string& name) {
   return nullptr;
 }
 
+SpriteFrame* SpriteFrameCache::findFrame(const std::string& name) const {
+  auto it = frames_.find(name);
+  return it != frames_.end() ? it->second.frame.get() : nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
   auto it = frames_.find(name);
   if (it == frames_.end()) return;

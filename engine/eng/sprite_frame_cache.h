@@ -35,6 +35,8 @@ class SpriteFrameCache {
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);
   // Frame of that name, or null with one log line (each missing name is logged once).
   SpriteFrame* frameByName(const std::string& name);
+  // Frame of that name, or null without a word (for callers that have another way).
+  SpriteFrame* findFrame(const std::string& name) const;
   void removeSpriteFrameByName(const std::string& name);
   // Drops the frames this sheet registered (nothing for a sheet never loaded).
   void removeSpriteFramesFromFile(const std::string& plist);

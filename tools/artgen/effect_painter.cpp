@@ -402,6 +402,8 @@ const std::map<std::string, Painter>& effectStyles() {
       {"waterfall", waterfall},
       {"light", light},
       {"rays", rays},
+      // The particle emitters' image: a disc fading to its edge, drawn tinted.
+      {"dot", [](cairo_t* cr, const Moment& m) { glow(cr, m.w / 2, m.h / 2, std::min(m.w, m.h) / 2, m.fill); }},
   };
   return styles;
 }

@@ -12,6 +12,8 @@
 #include "eng/property_list.h"
 #include "eng/renderer.h"
 #include "eng/reset_hooks.h"
+#include "eng/sprite_frame.h"
+#include "eng/sprite_frame_cache.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
 #include "eng/widgets/particle_batch_node.h"
@@ -142,11 +144,14 @@ ReadDefinition* readDefinition(const std::string& plistFile) {
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
   ReadDefinition* read = readDefinition(plistFile);
   if (!read) return false;
-  // The image found for the first system of this file (a full path: no search).
-  Texture* known = read->textureFile.empty() ? nullptr : TextureCache::instance().addImage(read->textureFile);
+  // The image found for the first system of this file (a full path: no search); a sheet's frame of
+  // the image's name goes first.
+  const bool asFrame = SpriteFrameCache::instance().findFrame(read->definition.textureFileName) != nullptr;
+  Texture* known =
+      asFrame || read->textureFile.empty() ? nullptr : TextureCache::instance().addImage(read->textureFile);
   const bool ok = setUp(read->definition, folderOf(plistFile), plistFile, known);
   // An image file found in the cache is kept; an embedded image is keyed by its definition.
-  if (ok && !known && texture_ && TextureCache::instance().textureForKey(texture_->key()) == texture_.get())
+  if (ok && !known && !frame_ && texture_ && TextureCache::instance().textureForKey(texture_->key()) == texture_.get())
     read->textureFile = texture_->key();
   return ok;
 }
@@ -163,13 +168,23 @@ bool ParticleSystem::setUp(const ParticleDefinition& definition, const std::stri
   particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
   setPosition(def_.sourcePosition);
   texture_ = texture;
-  if (!texture && (!def_.textureFileName.empty() || !def_.textureImageData.empty()))
+  frame_.reset();
+  if (!texture && !def_.textureFileName.empty()) {
+    if (SpriteFrame* frame = SpriteFrameCache::instance().findFrame(def_.textureFileName); frame && frame->texture()) {
+      frame_ = frame;
+      texture_ = frame->texture();
+    }
+  }
+  if (!texture_ && (!def_.textureFileName.empty() || !def_.textureImageData.empty()))
     texture_ = loadTexture(def_, folder, name);
   resetSystem();
   return true;
 }
 
-void ParticleSystem::setTexture(Texture* texture) { texture_ = texture; }
+void ParticleSystem::setTexture(Texture* texture) {
+  texture_ = texture;
+  frame_.reset();
+}
 
 void ParticleSystem::resetSystem() {
   active_ = true;
@@ -325,13 +340,46 @@ Vec2 ParticleSystem::drawPosition(const Particle& particle) const {
 }
 
 // Each particle is a square of its size turned by its rotation (degrees, clockwise) at its draw
-// position, in this node's space. In a batch node the batch's texture is used; the renderer joins
-// the quads of consecutive systems of one texture and blend into one draw call.
+// position, in this node's space, showing the whole texture or the frame's part of it (a trimmed
+// frame's rectangle where it lies in its untrimmed square). In a batch node on another texture the
+// batch's whole texture is used; the renderer joins the quads of one texture and blend into one
+// draw call.
 void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
   if (particles_.empty()) return;
   Texture* tex = texture_.get();
-  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture()) tex = batch->texture();
+  const SpriteFrame* frame = frame_.get();
+  // A batch on another texture draws that one whole; on the frame's page, the frame.
+  if (auto* batch = dynamic_cast<ParticleBatchNode*>(parent()); batch && batch->texture() && batch->texture() != tex) {
+    tex = batch->texture();
+    frame = nullptr;
+  }
   if (!tex || tex->glName() == 0) return;
+  // The image's place in the particle's square (0..1 each way, y up) and its texture corners.
+  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+  struct Uv {
+    float u, v;
+  };
+  Uv bl{0, 1}, br{1, 1}, tl{0, 0}, tr{1, 0};
+  if (frame && tex->pixelsWide() > 0 && tex->pixelsHigh() > 0) {
+    const Rect r = frame->rect();
+    const Size original = frame->originalSize();
+    if (original.width > 0 && original.height > 0) {
+      x0 = ((original.width - r.size.width) * 0.5f + frame->offset().x) / original.width;
+      y0 = ((original.height - r.size.height) * 0.5f + frame->offset().y) / original.height;
+      x1 = x0 + r.size.width / original.width;
+      y1 = y0 + r.size.height / original.height;
+    }
+    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    const float left = r.origin.x / tw, top = r.origin.y / th;
+    const float right = (r.origin.x + (frame->isRotated() ? r.size.height : r.size.width)) / tw;
+    const float bottom = (r.origin.y + (frame->isRotated() ? r.size.width : r.size.height)) / th;
+    if (frame->isRotated()) {
+      // Turned clockwise on the page: the image's top-left corner lies at the region's top-right.
+      bl = {left, top}, br = {left, bottom}, tl = {right, top}, tr = {right, bottom};
+    } else {
+      bl = {left, bottom}, br = {right, bottom}, tl = {left, top}, tr = {right, top};
+    }
+  }
   // Textures are premultiplied: a source factor of GL_SRC_ALPHA means GL_ONE for them.
   BlendFunc blend = def_.blend;
   if (blend.src == 0x302) blend.src = 1;
@@ -344,13 +392,17 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& world) {
     const float h = p.size * 0.5f;
     const float r = -p.rotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
-    auto corner = [&](float x, float y) { return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs}); };
+    // (fx, fy) of the square, 0..1 from its bottom-left corner.
+    auto corner = [&](float fx, float fy) {
+      const float x = (fx * 2 - 1) * h, y = (fy * 2 - 1) * h;
+      return world.apply({c.x + x * cs - y * sn, c.y + x * sn + y * cs});
+    };
     const Color4B color{channel(p.color.r), channel(p.color.g), channel(p.color.b),
                         static_cast<std::uint8_t>(channel(p.color.a) * opacity / 255)};
-    quads.push_back({{corner(-h, -h), 0, 1, color},
-                     {corner(h, -h), 1, 1, color},
-                     {corner(-h, h), 0, 0, color},
-                     {corner(h, h), 1, 0, color}});
+    quads.push_back({{corner(x0, y0), bl.u, bl.v, color},
+                     {corner(x1, y0), br.u, br.v, color},
+                     {corner(x0, y1), tl.u, tl.v, color},
+                     {corner(x1, y1), tr.u, tr.v, color}});
   }
   renderer.drawQuads(tex->glName(), quads.data(), quads.size(), blend);
 }

@@ -12,6 +12,7 @@
 
 namespace eng {
 
+class SpriteFrame;
 class Texture;
 
 // Runs on the scheduler's per-frame update while it is in a running scene. The node's position is
@@ -48,8 +49,12 @@ class ParticleSystem : public Node {
   bool initWithDefinition(const ParticleDefinition& definition, const std::string& folder);
 
   const ParticleDefinition& definition() const { return def_; }
-  // Image of the particles (null when the definition names none that loads).
+  // Image of the particles (null when the definition names none that loads). A definition's image
+  // named like a loaded sprite frame is drawn from that frame, so that the particles share its
+  // sheet's page (and draw calls) with the sprites around them; texture() is then that page.
   Texture* texture() const { return texture_.get(); }
+  SpriteFrame* spriteFrame() const { return frame_.get(); }
+  // Draws the whole texture (no frame).
   void setTexture(Texture* texture);
   BlendFunc blendFunc() const { return def_.blend; }
   void setPositionType(PositionType type) { positionType_ = type; }
@@ -90,6 +95,7 @@ class ParticleSystem : public Node {
 
   ParticleDefinition def_;
   Ptr<Texture> texture_;
+  Ptr<SpriteFrame> frame_;  // the part of texture_ drawn, when the image is a sheet's frame
   PositionType positionType_;
   bool active_;
   bool autoRemove_;

@@ -13,8 +13,12 @@
 #include <set>
 #include <string>
 
+#include "Battle/DataEnemy.h"
+#include "Battle/EnemyObject.h"
+#include "Battle/MissileObject.h"
 #include "Puzzle/PuzzlePiece.h"
 #include "eng/image/image_decoder.h"
+#include "eng/object_array.h"
 #include "eng/render/gl_renderer.h"
 #include "eng/sprite_frame.h"
 #include "eng/sprite_frame_cache.h"
@@ -57,6 +61,22 @@ class HudScreenshotTest : public DrawingTest<HudTest> {
     r.endFrame();
     r.setBatching(true);
     return screen->read();
+  }
+
+  // Draws the frame batched and in the tree's order: the same pixels, in a tenth of the calls or
+  // fewer batched. Returns the batched calls.
+  std::uint32_t drawBothWays(int frame) {
+    const eng::Image batched = drawNow(true);
+    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
+    const eng::Image inOrder = drawNow(false);
+    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
+    EXPECT_EQ(batched.pixels.size(), inOrder.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 4 <= std::min(batched.pixels.size(), inOrder.pixels.size()); i += 4)
+      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
+    EXPECT_EQ(differing, 0u) << "frame " << frame;
+    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame << ": " << batchedCalls << " calls batched";
+    return batchedCalls;
   }
 
   std::map<std::string, std::optional<eng::Image>> pages;  // decoded once
@@ -251,17 +271,29 @@ TEST_F(HudScreenshotTest, BatchesAcrossTheTreeDrawExactlyThePictureOfTheTreeOrde
   stageScreenshotBattle();
   // The set piece and the effects that follow it, each frame drawn both ways.
   for (int frame = 0; frame < 5; ++frame) {
-    const eng::Image batched = drawNow(true);
-    const std::uint32_t batchedCalls = screen->renderer()->drawCalls();
-    const eng::Image inOrder = drawNow(false);
-    const std::uint32_t inOrderCalls = screen->renderer()->drawCalls();
-    ASSERT_EQ(batched.pixels.size(), inOrder.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < batched.pixels.size(); i += 4)
-      differing += std::memcmp(&batched.pixels[i], &inOrder.pixels[i], 4) != 0;
-    EXPECT_EQ(differing, 0u) << "frame " << frame;
-    EXPECT_LT(batchedCalls * 10, inOrderCalls) << "frame " << frame;
+    drawBothWays(frame);
     env.stepFrames(6);
+  }
+}
+
+// The burst of a crowded field: monsters in every lane and row, with a shot landing on them in
+// each lane at once, so that hits, bars, marks and attack texts pile up over the monsters.
+TEST_F(HudScreenshotTest, TheBurstOfACrowdedFieldBatchesToThePictureOfTheTreeOrder) {
+  stageScreenshotBattle();
+  for (int n = 0; n < 28; ++n) {
+    layer->createEnemy(1 + n % 5, n % 7, -(1 + (n * 3) % 12), false);
+    layer->getEnemyData()->atAs<EnemyObject>(layer->getEnemyData()->count() - 1)->getDataEnemy()->hp = 1e9f;
+  }
+  for (int n = 0; n < 28; ++n) {
+    layer->createMissile(n % 7, n % 5, 1 + n % 4, 1, true);
+    layer->getMissiles()->atAs<MissileObject>(layer->getMissiles()->count() - 1)->setPositionY(40.0f + (n * 37) % 600);
+  }
+  for (int frame = 0; frame < 4; ++frame) {
+    env.stepFrames(5);
+    EXPECT_LE(drawBothWays(frame), 60u) << "frame " << frame;
+    if (frame == 1) {
+      ASSERT_TRUE(screen->save(env, "hud_burst.png"));
+    }
   }
 }
 

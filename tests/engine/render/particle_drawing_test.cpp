@@ -6,6 +6,8 @@
 
 #include "eng/image/png_codec.h"
 #include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/sprite_frame_cache.h"
 #include "eng/widgets/particle_batch_node.h"
 #include "eng/widgets/particle_system.h"
 #include "engine/render/gl_test.h"
@@ -111,6 +113,67 @@ TEST_F(ParticleDrawingTest, SystemsInABatchDrawInOneCall) {
   eng::Image f = view->readPixels();
   EXPECT_GT(pixelAt(f, {320, 130}).r, 100);
   EXPECT_GT(pixelAt(f, {100, 530}).r, 100);
+}
+
+// A definition's image that a loaded sheet holds is drawn from the sheet's frame: the particles
+// join the draw call of the sheet's sprites around them, showing the frame's pixels alone, trimmed
+// where the frame says.
+TEST_F(ParticleDrawingTest, AnImageASheetHoldsIsDrawnFromItsFrameWithTheSheetsSprites) {
+  // The page: a red 32 x 32 block, then the dot's 16 x 16 white middle (a 32 x 32 image trimmed).
+  eng::Image page;
+  page.width = 48;
+  page.height = 32;
+  page.pixels.assign(48 * 32 * 4, 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) {
+      std::uint8_t* px = &page.pixels[(y * 48 + x) * 4];
+      if (x < 32) px[0] = px[3] = 255;
+      if (x >= 32 && y < 16) px[0] = px[1] = px[2] = px[3] = 255;
+    }
+  env.writeResource("sheet.png", *eng::encodePng(page));
+  auto frame = [](const char* name, const char* rect, const char* size) {
+    return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>" +
+           size + "</string></dict>";
+  };
+  env.writeResource("sheet.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                                       frame("block.png", "{{0,0},{32,32}}", "{32,32}") +
+                                       frame("dot.png", "{{32,0},{16,16}}", "{32,32}") +
+                                       "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                       "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
+  eng::SpriteFrameCache::instance().addSpriteFramesWithFile("sheet.plist");
+  eng::SpriteFrame* dot = eng::SpriteFrameCache::instance().findFrame("dot.png");
+  ASSERT_NE(dot, nullptr);
+
+  eng::ParticleSystem* p = eng::ParticleSystem::create("particle/fountain.plist");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->spriteFrame(), dot);
+  EXPECT_EQ(p->texture(), dot->texture());
+  // In a batch made on the system's texture (the page), as the game makes them.
+  auto* batch = eng::ParticleBatchNode::createWithTexture(p->texture(), 100);
+  batch->addChild(p);
+  auto* root = eng::Node::create();
+  for (float x : {100.0f, 500.0f}) {
+    eng::Sprite* block = eng::Sprite::createWithSpriteFrameName("block.png");
+    block->setPosition(x, 700);
+    root->addChild(block);
+    if (x == 100) root->addChild(batch);
+  }
+  run(root);
+  env.stepSeconds(1);
+  ASSERT_GT(p->particleCount(), 10u);
+  EXPECT_EQ(renderer->drawCalls(), 1u) << "the particles and both blocks share the sheet's page";
+  eng::Image f = view->readPixels();
+  const eng::Color4B middle = pixelAt(f, {320, 150});
+  EXPECT_GT(middle.r, 100);
+  EXPECT_GT(middle.g, 100) << "white from the dot's part of the page, not the block's red";
+  // A 40-point particle shows its image's middle 20 points: nothing 15 points to the side.
+  EXPECT_TRUE(tw::near(pixelAt(f, {335, 150}), {0, 0, 0, 255}));
+  EXPECT_TRUE(tw::near(pixelAt(f, {305, 150}), {0, 0, 0, 255}));
+
+  // An image set by hand is drawn whole.
+  p->setTexture(dot->texture());
+  EXPECT_EQ(p->spriteFrame(), nullptr);
 }
 
 }  // namespace
