@@ -140,22 +140,22 @@ eng::Animation* animationOf(const EffectKindView& key) {
   return animation.get();
 }
 
-EffectKindView rangeKind(const char* format, int first, int last, float seconds, unsigned loops) {
-  return {format ? format : "", first, last, {}, seconds, loops};
-}
-
 }  // namespace
 
+eng::Animation* BattleEffect::animation(const char* format, int first, int last, float seconds, unsigned loops) {
+  return animationOf({format ? format : "", first, last, {}, seconds, loops});
+}
+
+eng::Animation* BattleEffect::animation(const char* format, std::initializer_list<int> frames, float seconds) {
+  return animationOf({format ? format : "", 0, 0, {frames.begin(), frames.size()}, seconds, 1});
+}
+
 eng::Animate* BattleEffect::animate(const char* format, int first, int last, float seconds, unsigned loops) {
-  return eng::Animate::create(animationOf(rangeKind(format, first, last, seconds, loops)));
+  return eng::Animate::create(animation(format, first, last, seconds, loops));
 }
 
 eng::Animate* BattleEffect::animate(const char* format, std::initializer_list<int> frames, float seconds) {
-  return eng::Animate::create(animationOf({format ? format : "", 0, 0, {frames.begin(), frames.size()}, seconds, 1}));
-}
-
-eng::Action* BattleEffect::animateAndRemove(const char* format, int first, int last, float seconds, unsigned loops) {
-  return eng::AnimateAndRemove::create(animationOf(rangeKind(format, first, last, seconds, loops)));
+  return eng::Animate::create(animation(format, frames, seconds));
 }
 
 eng::Sprite* BattleEffect::playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format,
@@ -164,6 +164,6 @@ eng::Sprite* BattleEffect::playOnce(eng::Node* parent, int z, float x, float y, 
   sprite->setPosition(x, y);
   sprite->setScale(scale);
   parent->addChild(sprite, z);
-  sprite->runAction(animateAndRemove(format, first, last, seconds));
+  sprite->runFramesAndRemove(animation(format, first, last, seconds));
   return sprite;
 }

@@ -9,6 +9,7 @@
 namespace eng {
 class Action;
 class Animate;
+class Animation;
 class Node;
 class Sprite;
 }  // namespace eng
@@ -29,16 +30,16 @@ class BattleEffect {
   static std::string frameName(const char* format, int n);
   // Frame names of a one-integer format for the numbers first..last.
   static std::vector<std::string> frameNames(const char* format, int first, int last);
-  // One run of the frames first..last of format over `seconds` in all, played `loops` times,
-  // keeping the last frame.
-  // The animation of one kind of effect is made once: its frames are looked up once.
+  // The frames first..last of format over `seconds` in all, played `loops` times. The animation of
+  // one kind of effect is made once and shared: its frames are looked up once.
+  static eng::Animation* animation(const char* format, int first, int last, float seconds, unsigned loops = 1);
+  // The listed frames of format over `seconds` in all, shared as above.
+  static eng::Animation* animation(const char* format, std::initializer_list<int> frames, float seconds);
+  // One run of animation(), keeping the last frame.
   static eng::Animate* animate(const char* format, int first, int last, float seconds, unsigned loops = 1);
-  // One run of the listed frames of format over `seconds` in all, keeping the last frame.
   static eng::Animate* animate(const char* format, std::initializer_list<int> frames, float seconds);
-  // animate(), after which the sprite removes itself (as a sequence with RemoveSelf), as one action.
-  static eng::Action* animateAndRemove(const char* format, int first, int last, float seconds, unsigned loops = 1);
   // An empty sprite added to parent at z and position, playing the frames once and then removing
-  // itself; returns the sprite.
+  // itself in the step that shows the last frame; returns the sprite.
   static eng::Sprite* playOnce(eng::Node* parent, int z, float x, float y, float scale, const char* format, int first,
                                int last, float seconds);
 };

@@ -136,8 +136,8 @@ void EnemyObject::setZ(int z) {
   if (parent() && zOrder() != z) parent()->reorderChild(this, z);
 }
 
-eng::Action* EnemyObject::bodyFrames(std::initializer_list<int> frames, float seconds) {
-  return BattleEffect::animate(imageFormatText, frames, seconds);
+eng::Animation* EnemyObject::bodyAnimation(std::initializer_list<int> frames, float seconds) {
+  return BattleEffect::animation(imageFormatText, frames, seconds);
 }
 
 void EnemyObject::playEffect(const char* file) { BattleEffect::playEffect(lastEffectId, file); }
@@ -195,11 +195,9 @@ void EnemyObject::actionStanding() {
 }
 
 void EnemyObject::actionMoving() {
-  if (body->getActionByTag(kWalkTag)) return;
+  if (body->isRunningFrames(kWalkTag)) return;
   body->stopActionByTag(kStandTag);
-  eng::Action* walk = bodyFrames({1, 4, 1, 7, 1}, 0.5f);
-  walk->setTag(kWalkTag);
-  body->runAction(walk);
+  body->runFrames(bodyAnimation({1, 4, 1, 7, 1}, 0.5f), {}, kWalkTag);
 }
 
 void EnemyObject::moveTo(float y) { runAction(eng::MoveTo::create(kMoveSeconds, eng::Vec2(positionX(), y))); }
@@ -228,8 +226,8 @@ void EnemyObject::moveEnemy() {
 
 void EnemyObject::actionAttacking() {
   state = kStateAttacking;
-  body->stopActionByTag(kWalkTag);
-  body->runAction(bodyFrames({1, 10, 11, 1}, 0.4f));
+  body->stopFramesByTag(kWalkTag);
+  body->runFrames(bodyAnimation({1, 10, 11, 1}, 0.4f));
   runAction(
       eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([this] { actionAttackingEnd(); })));
 }
@@ -257,9 +255,8 @@ void EnemyObject::actionAttackingEnd() {
 
 void EnemyObject::actionDie() {
   dying = true;
-  body->stopActionByTag(kWalkTag);
-  body->runAction(
-      eng::Sequence::create(bodyFrames({1, 15, 17, 1}, 0.3f), eng::CallFunc::create([this] { actionDieEnd(); })));
+  body->stopFramesByTag(kWalkTag);
+  body->runFrames(bodyAnimation({1, 15, 17, 1}, 0.3f), [this] { actionDieEnd(); });
 }
 
 void EnemyObject::actionDieEnd() { state = kStateGone; }

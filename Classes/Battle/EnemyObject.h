@@ -9,6 +9,7 @@
 
 namespace eng {
 class Action;
+class Animation;
 class ProgressBar;
 class Sprite;
 }  // namespace eng
@@ -102,7 +103,9 @@ class EnemyObject : public GameObject {
   bool checkDie();
   void displayHpbar();
   void setZ(int z);
-  eng::Action* bodyFrames(std::initializer_list<int> frames, float seconds);
+  // The shared animation of the body frames listed, played with body->runFrames (one lane keeps
+  // their order on the body).
+  eng::Animation* bodyAnimation(std::initializer_list<int> frames, float seconds);
   void playEffect(const char* file);
   float sizeScale() const;
   eng::Vec2 centre() const;

@@ -150,9 +150,7 @@ void EnemyObject::actionOrange() {
   earth->setPosition(w / 2, s * 40);
   earth->setScale(s * 1.1f);
   addChild(earth);
-  earth->runAction(eng::Sequence::create(BattleEffect::animate("earth_%03d.png", 1, 24, 1.0f),
-                                         eng::CallFunc::create([this] { actionOrangeEnd(); }),
-                                         eng::RemoveSelf::create()));
+  earth->runFramesAndRemove(BattleEffect::animation("earth_%03d.png", 1, 24, 1.0f), [this] { actionOrangeEnd(); });
   playEffect("Sound/game_se_puzzle_earth_001.mp3");
 }
 
@@ -187,9 +185,8 @@ void EnemyObject::actionRocket() {
 }
 
 void EnemyObject::actionHitting() {
-  body->stopActionByTag(kWalkTag);
-  body->runAction(eng::Sequence::create(bodyFrames({1, 12, 13, 14, 1}, 0.3f),
-                                        eng::CallFunc::create([this] { actionHittingEnd(); })));
+  body->stopFramesByTag(kWalkTag);
+  body->runFrames(bodyAnimation({1, 12, 13, 14, 1}, 0.3f), [this] { actionHittingEnd(); });
   body->runAction(eng::Sequence::create(eng::MoveBy::create(0.15f, eng::Vec2(0, 10)),
                                         eng::MoveBy::create(0.15f, eng::Vec2(0, -10))));
 }

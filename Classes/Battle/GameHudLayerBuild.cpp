@@ -140,9 +140,7 @@ void GameHudLayer::actionItemRepair(int lane) {
   const std::vector<std::string> frames = {"battle_effect_repair_001.png", "battle_effect_repair_002.png",
                                            "battle_effect_repair_003.png", "battle_effect_repair_004.png",
                                            "battle_effect_repair_006.png", "battle_effect_repair_006.png"};
-  effect->runAction(eng::Sequence::create(eng::Animate::create(eng::Animation::create(frames, 0.5f / 6, 3)),
-                                          eng::CallFunc::create([this] { actionItemRepairEnd(); }),
-                                          eng::RemoveSelf::create()));
+  effect->runFramesAndRemove(eng::Animation::create(frames, 0.5f / 6, 3), [this] { actionItemRepairEnd(); });
   playEffect("Sound/battle_se_repair_001.mp3");
 }
 

@@ -165,7 +165,7 @@ void MissileObject::actionEffect() {
     trail->setScale(square ? 2.6f : 1.3f);
     trail->setPosition(centre.x, centre.y - (square ? 120 : 60));
     addChild(trail, -1);
-    trail->runAction(BattleEffect::animateAndRemove(kTrailFormat[kind], 1, 18, 0.7f, 2));
+    trail->runFramesAndRemove(BattleEffect::animation(kTrailFormat[kind], 1, 18, 0.7f, 2));
   } else if (kind == kKindRocket) {
     auto* loop = eng::Animation::create({"battle_effect_roket_003.png", "battle_effect_roket_002.png"}, 0.1f);
     image->runAction(eng::RepeatForever::create(eng::Animate::create(loop)));
@@ -173,7 +173,7 @@ void MissileObject::actionEffect() {
     trail->setScale(1.3f);
     trail->setPosition(centre.x, centre.y - 80);
     addChild(trail, 1);
-    trail->runAction(BattleEffect::animateAndRemove("missile_%03d.png", 1, 21, 0.3f, 5));
+    trail->runFramesAndRemove(BattleEffect::animation("missile_%03d.png", 1, 21, 0.3f, 5));
   }
   const int particleKind = kind == kKindRocket ? kKindRed : kind;
   if (particleKind < kKindRed || particleKind > kKindBlack) return;

@@ -1,10 +1,17 @@
 #include "eng/action_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "eng/action.h"
+#include "eng/actions/animate.h"
+#include "eng/actions/animation.h"
+#include "eng/actions/finite_time_action.h"
+#include "eng/log.h"
 #include "eng/node.h"
 #include "eng/record_pool.h"
+#include "eng/sprite.h"
+#include "eng/sprite_frame.h"
 
 namespace eng {
 
@@ -43,6 +50,7 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAll(); }
 
 ActionManager::TargetActions* ActionManager::find(const Node* target) const {
+  if (!target || !target->hadActions_) return nullptr;
   auto it = byTarget_.find(target);
   return it == byTarget_.end() ? nullptr : it->second;
 }
@@ -50,6 +58,7 @@ ActionManager::TargetActions* ActionManager::find(const Node* target) const {
 void ActionManager::add(Action* action, Node* target, bool paused) {
   if (!action || !target) return;
   TargetActions* ta = find(target);
+  target->hadActions_ = true;
   if (!ta) {
     auto fresh = std::make_unique<TargetActions>();
     fresh->target = target;
@@ -92,19 +101,34 @@ void ActionManager::remove(Action* action, Node* target) {
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
-  TargetActions* ta = find(target);
-  if (!ta) return;
-  ++busy_;
-  for (std::size_t i = 0; i < ta->actions.size(); ++i) {
-    if (ta->actions[i].dead || ta->actions[i].action->tag() != tag) continue;
-    finishEntry(ta->actions[i], ta->live);
-    break;
+  if (TargetActions* ta = find(target)) {
+    ++busy_;
+    for (std::size_t i = 0; i < ta->actions.size(); ++i) {
+      if (ta->actions[i].dead || ta->actions[i].action->tag() != tag) continue;
+      finishEntry(ta->actions[i], ta->live);
+      --busy_;
+      compactIfIdle(false);
+      return;
+    }
+    --busy_;
+    compactIfIdle(false);
   }
-  --busy_;
-  compactIfIdle(false);
+  removeFramesByTag(tag, target);
+}
+
+void ActionManager::removeFramesByTag(int tag, Node* target) {
+  if (!target || !target->hasFrameRuns_) return;
+  auto it = laneByTarget_.find(target);
+  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return;
+  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
+    if (lane_[static_cast<std::size_t>(run)].tag != tag) continue;
+    stopRun(run);
+    return;
+  }
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
+  if (target && target->hasFrameRuns_) stopRuns(target);
   TargetActions* ta = find(target);
   if (!ta) return;
   ++busy_;
@@ -116,9 +140,18 @@ void ActionManager::removeAllFromTarget(Node* target) {
 }
 
 void ActionManager::removeAll() {
-  std::vector<Node*> targets;
-  for (auto& ta : order_) targets.push_back(ta->target);
-  for (Node* t : targets) removeAllFromTarget(t);
+  // Only targets with live actions are certain to be alive (a node's destructor stops its actions);
+  // the lists are compacted after the walk.
+  ++busy_;
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (!order_[i]->dead && order_[i]->live > 0) removeAllFromTarget(order_[i]->target);
+  --busy_;
+  compactIfIdle(false);
+  std::vector<Node*> runTargets;
+  for (const FrameTarget& t : laneTargets_)
+    if (t.node) runTargets.push_back(t.node);
+  for (Node* t : runTargets) stopRuns(t);
+  if (busy_ == 0) compactRuns();
 }
 
 void ActionManager::compactIfIdle(bool endOfPass) {
@@ -153,21 +186,26 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 
 std::size_t ActionManager::runningCount(const Node* target) const {
   TargetActions* ta = find(target);
-  return ta ? ta->live : 0;
+  std::size_t n = ta ? ta->live : 0;
+  if (target && target->hasFrameRuns_)
+    if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) n += laneTargets_[it->second].count;
+  return n;
 }
 
 std::size_t ActionManager::totalCount() const {
-  std::size_t n = 0;
+  std::size_t n = laneLive_;
   for (const auto& ta : order_) n += ta->live;
   return n;
 }
 
 void ActionManager::pauseTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = true;
+  if (target && target->hasFrameRuns_) pauseRuns(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = false;
+  if (target && target->hasFrameRuns_) pauseRuns(target, false);
 }
 
 void ActionManager::update(float dt, std::uint64_t frame) {
@@ -202,8 +240,180 @@ void ActionManager::update(float dt, std::uint64_t frame) {
     }
     target->release();
   }
+  stepRuns(dt, frame);
   --busy_;
   compactIfIdle(true);
+  if (busy_ == 0 && laneGarbage_ > 64 && laneGarbage_ * 8 > lane_.size()) compactRuns();
+}
+
+// ---- Frame runs --------------------------------------------------------------------------------
+
+void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused, bool removeAtEnd,
+                              std::function<void()> done, int tag) {
+  if (!animation || !sprite) {
+    log("ActionManager::addFrames: no %s", animation ? "sprite" : "animation");
+    return;
+  }
+  animation->retain();
+  const float duration = std::max(0.0f, animation->loopDuration() * static_cast<float>(animation->loops()));
+  const std::uint32_t target = frameTargetOf(sprite, paused);
+  FrameRun& r = lane_.emplace_back();
+  r.addedFrame = frame_;
+  r.duration = duration;
+  r.names = static_cast<std::uint32_t>(animation->frameNames().size());
+  r.total = r.names * animation->loops();
+  r.target = target;
+  r.paused = laneTargets_[target].paused;
+  r.tag = tag;
+  r.removeAtEnd = removeAtEnd;
+  r.sprite = sprite;
+  r.animation = animation;
+  r.done = std::move(done);
+  link(static_cast<std::int32_t>(lane_.size() - 1));
+  ++laneLive_;
+}
+
+std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
+  auto [it, fresh] = laneByTarget_.try_emplace(node, 0);
+  if (!fresh) return it->second;
+  std::uint32_t slot;
+  if (!freeTargets_.empty()) {
+    slot = freeTargets_.back();
+    freeTargets_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(laneTargets_.size());
+    laneTargets_.emplace_back();
+  }
+  laneTargets_[slot] = FrameTarget{node, -1, -1, 0, 0, paused};
+  node->hasFrameRuns_ = true;
+  it->second = slot;
+  return slot;
+}
+
+void ActionManager::link(std::int32_t run) {
+  FrameRun& r = lane_[static_cast<std::size_t>(run)];
+  FrameTarget& t = laneTargets_[r.target];
+  r.prev = t.tail;
+  r.next = -1;
+  if (t.tail >= 0)
+    lane_[static_cast<std::size_t>(t.tail)].next = run;
+  else
+    t.head = run;
+  t.tail = run;
+  ++t.count;
+  if (r.tag != -1) ++t.tagged;
+}
+
+// Takes a run out of its target's chain; the slot stays until compactRuns().
+void ActionManager::dropRun(std::int32_t run) {
+  FrameRun& r = lane_[static_cast<std::size_t>(run)];
+  if (r.dead) return;
+  r.dead = true;
+  --laneLive_;
+  ++laneGarbage_;
+  FrameTarget& t = laneTargets_[r.target];
+  if (r.prev >= 0)
+    lane_[static_cast<std::size_t>(r.prev)].next = r.next;
+  else
+    t.head = r.next;
+  if (r.next >= 0)
+    lane_[static_cast<std::size_t>(r.next)].prev = r.prev;
+  else
+    t.tail = r.prev;
+  if (r.tag != -1) --t.tagged;
+  if (--t.count == 0) {
+    // The node is alive here: runs end in a step that holds it, or are stopped by it.
+    t.node->hasFrameRuns_ = false;
+    laneByTarget_.erase(t.node);
+    t.node = nullptr;
+    freeTargets_.push_back(r.target);
+  }
+  r.done = nullptr;
+  r.original.reset();
+  Animation* a = std::exchange(r.animation, nullptr);
+  a->release();
+}
+
+void ActionManager::stopRuns(const Node* node) {
+  auto it = laneByTarget_.find(node);
+  if (it == laneByTarget_.end()) return;
+  const std::uint32_t slot = it->second;
+  // Dropping the last run frees the slot: walk while this node still owns it.
+  while (laneTargets_[slot].node == node && laneTargets_[slot].head >= 0) stopRun(laneTargets_[slot].head);
+}
+
+void ActionManager::stopRun(std::int32_t run) {
+  FrameRun& r = lane_[static_cast<std::size_t>(run)];
+  if (r.started && r.original && r.animation->restoreOriginalFrame()) r.sprite->setSpriteFrame(r.original.get());
+  dropRun(run);
+}
+
+void ActionManager::pauseRuns(const Node* node, bool paused) {
+  auto it = laneByTarget_.find(node);
+  if (it == laneByTarget_.end()) return;
+  FrameTarget& t = laneTargets_[it->second];
+  t.paused = paused;
+  for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
+    lane_[static_cast<std::size_t>(run)].paused = paused;
+}
+
+bool ActionManager::hasFramesTagged(int tag, const Node* target) const {
+  if (!target || !target->hasFrameRuns_) return false;
+  auto it = laneByTarget_.find(target);
+  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return false;
+  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
+    if (lane_[static_cast<std::size_t>(run)].tag == tag) return true;
+  return false;
+}
+
+void ActionManager::endRun(std::size_t run) {
+  FrameRun& r = lane_[run];
+  Ptr<Sprite> sprite(r.sprite);  // the call or the removal may drop the last reference
+  if (r.original && r.animation->restoreOriginalFrame()) sprite->setSpriteFrame(r.original.get());
+  std::function<void()> done = std::move(r.done);
+  const bool remove = r.removeAtEnd;
+  dropRun(static_cast<std::int32_t>(run));
+  if (done) done();
+  if (remove) sprite->removeFromParent(true);
+}
+
+void ActionManager::stepRuns(float dt, std::uint64_t frame) {
+  const float step = std::max(0.0f, dt);
+  // Runs added during this pass lie past count, and those added before it in this frame are marked
+  // with it: both are first stepped next frame.
+  const std::size_t count = lane_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    FrameRun& r = lane_[i];
+    if (r.dead || r.paused || r.addedFrame == frame) continue;
+    if (!r.started) {
+      r.started = true;
+      if (r.animation->restoreOriginalFrame()) r.original = r.sprite->spriteFrame();
+    }
+    r.elapsed += step;
+    const bool done = FiniteTimeAction::reached(r.elapsed, r.duration, r.duration);
+    if (r.total > 0) {
+      const float t = done ? 1.0f : static_cast<float>(r.elapsed / r.duration);
+      const std::size_t reach = Animate::framesDue(t, r.total);
+      if (reach > r.shown) {
+        r.shown = static_cast<std::uint32_t>(reach);
+        const std::size_t k = (reach - 1) % r.names;
+        if (SpriteFrame* f = r.animation->frame(k)) r.sprite->setSpriteFrame(f, r.animation->frameNames()[k]);
+      }
+    }
+    if (done) endRun(i);
+  }
+}
+
+// Drops the slots of finished runs, keeping the order of the others, and links the chains anew.
+void ActionManager::compactRuns() {
+  if (laneGarbage_ == 0) return;
+  std::erase_if(lane_, [](const FrameRun& r) { return r.dead; });
+  laneGarbage_ = 0;
+  for (FrameTarget& t : laneTargets_) {
+    t.head = t.tail = -1;
+    t.count = t.tagged = 0;
+  }
+  for (std::size_t i = 0; i < lane_.size(); ++i) link(static_cast<std::int32_t>(i));
 }
 
 }  // namespace eng

@@ -2,14 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "eng/ptr.h"
+
 namespace eng {
 
 class Action;
+class Animation;
 class Node;
+class Sprite;
+class SpriteFrame;
 
 class ActionManager {
  public:
@@ -23,7 +29,7 @@ class ActionManager {
   void add(Action* action, Node* target, bool paused);
   // Stops and removes one action (a no-op when it is not running on target).
   void remove(Action* action, Node* target);
-  // Stops and removes the first action with this tag on target.
+  // Stops and removes the first action with this tag on target (else its first frame run with it).
   void removeByTag(int tag, Node* target);
   // Stops and removes every action of target.
   void removeAllFromTarget(Node* target);
@@ -40,6 +46,20 @@ class ActionManager {
   // Lets target's actions step again from the next pass.
   void resumeTarget(Node* target);
 
+  // Plays animation's frames on sprite without an action object: the frames are shown as an Animate
+  // would show them (first step in the next frame's action phase, held while the target is paused),
+  // and in the step that shows the last frame the original frame comes back when the animation asks,
+  // then `done` is called, then with removeAtEnd the sprite is removed from its parent with clean-up.
+  // Stopping the target's actions drops it (the original frame back when asked, `done` not called).
+  // These runs are kept in one flat list, stepped after the actions in each pass in the order added
+  // (so on one sprite the run added last shows its frame, and a run shows its frame over an action's).
+  void addFrames(Animation* animation, Sprite* sprite, bool paused, bool removeAtEnd, std::function<void()> done,
+                 int tag = -1);
+  // Stops target's first frame run with this tag (the actions are not looked at).
+  void removeFramesByTag(int tag, Node* target);
+  // True while target has a frame run with this tag.
+  bool hasFramesTagged(int tag, const Node* target) const;
+
   // Frame phase: steps every action started before this frame, target by target, in the order
   // they were added; finished actions are stopped and dropped.
   void update(float dt, std::uint64_t frame);
@@ -52,6 +72,54 @@ class ActionManager {
   TargetActions* find(const Node* target) const;
   void finishEntry(Entry& entry, std::size_t& live);
   void compactIfIdle(bool endOfPass);
+
+  // One frame run, kept in the order added; `target` is its slot in laneTargets_.
+  // What each step reads comes first, within one cache line.
+  struct alignas(64) FrameRun {
+    double elapsed = 0;
+    std::uint64_t addedFrame = 0;
+    float duration = 0;
+    std::uint32_t shown = 0;
+    std::uint32_t total = 0;  // frames x loops
+    std::uint32_t names = 0;  // frames of one loop
+    std::uint32_t target = 0;
+    std::int32_t prev = -1;
+    std::int32_t next = -1;
+    int tag = -1;
+    bool started = false;
+    bool dead = false;
+    bool paused = false;
+    bool removeAtEnd = false;
+    Sprite* sprite = nullptr;
+    Animation* animation = nullptr;  // retained
+    Ptr<SpriteFrame> original;
+    std::function<void()> done;
+  };
+  // The runs of one node: a chain through lane_ in the order added.
+  struct FrameTarget {
+    Node* node = nullptr;
+    std::int32_t head = -1;
+    std::int32_t tail = -1;
+    std::size_t count = 0;
+    std::size_t tagged = 0;  // runs with a tag
+    bool paused = false;
+  };
+  std::uint32_t frameTargetOf(Node* node, bool paused);
+  void link(std::int32_t run);
+  void dropRun(std::int32_t run);
+  void stopRuns(const Node* node);
+  void stopRun(std::int32_t run);
+  void pauseRuns(const Node* node, bool paused);
+  void endRun(std::size_t run);
+  void stepRuns(float dt, std::uint64_t frame);
+  void compactRuns();
+
+  std::vector<FrameRun> lane_;
+  std::vector<FrameTarget> laneTargets_;
+  std::vector<std::uint32_t> freeTargets_;
+  std::unordered_map<const Node*, std::uint32_t> laneByTarget_;
+  std::size_t laneLive_ = 0;
+  std::size_t laneGarbage_ = 0;
 
   std::uint64_t frame_ = 0;
   std::vector<std::unique_ptr<TargetActions>> order_;

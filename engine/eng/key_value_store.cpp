@@ -249,12 +249,13 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::close() {
-  for (sqlite3_stmt*& st : {std::ref(setStmt_), std::ref(getStmt_), std::ref(hasStmt_), std::ref(removeStmt_)}) {
+  for (sqlite3_stmt*& st : {std::ref(setStmt_), std::ref(getStmt_), std::ref(removeStmt_)}) {
     sqlite3_finalize(st);
     st = nullptr;
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  read_.clear();
 }
 
 KeyValueStore::Opened KeyValueStore::open() {
@@ -294,7 +295,7 @@ KeyValueStore::Opened KeyValueStore::open() {
   db_ = db;
   ok = ok && prepare("INSERT INTO data(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2", setStmt_) &&
        prepare("SELECT value FROM data WHERE key=?1", getStmt_) &&
-       prepare("SELECT 1 FROM data WHERE key=?1", hasStmt_) && prepare("DELETE FROM data WHERE key=?1", removeStmt_);
+       prepare("DELETE FROM data WHERE key=?1", removeStmt_);
   if (ok) return {SQLITE_OK, false};
   if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) code = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
   if (code == SQLITE_OK) code = SQLITE_ERROR;
@@ -377,6 +378,8 @@ bool KeyValueStore::writeUnwritten(std::string* why) {
     if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     return false;
   }
+  // Stored: these are now the values of record that reads answer from memory.
+  for (auto& [key, value] : unwritten_) read_.insert_or_assign(key, std::move(value));
   unwritten_.clear();
   return true;
 }
@@ -401,21 +404,27 @@ bool KeyValueStore::set(const std::string& key, const std::string& value) {
 
 std::string KeyValueStore::get(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (auto held = unwritten_.find(key); held != unwritten_.end()) return held->second.value_or(std::string());
-  if (!db_) return {};
+  const std::optional<std::string>* value = lookUp(key);
+  return value && *value ? **value : std::string();
+}
+
+const std::optional<std::string>* KeyValueStore::lookUp(const std::string& key) const {
+  if (auto held = unwritten_.find(key); held != unwritten_.end()) return &held->second;
+  if (auto known = read_.find(key); known != read_.end()) return &known->second;
+  if (!db_) return nullptr;
   Use use(getStmt_);
   bindText(use.s, 1, key);
-  if (sqlite3_step(use.s) != SQLITE_ROW) return {};
-  return columnText(use.s, 0);
+  const int step = sqlite3_step(use.s);
+  // A read that fails (a locked or damaged file) is not remembered: it is tried again next time.
+  if (step == SQLITE_ROW) return &read_.emplace(key, columnText(use.s, 0)).first->second;
+  if (step == SQLITE_DONE) return &read_.emplace(key, std::nullopt).first->second;
+  return nullptr;
 }
 
 bool KeyValueStore::has(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (auto held = unwritten_.find(key); held != unwritten_.end()) return held->second.has_value();
-  if (!db_) return false;
-  Use use(hasStmt_);
-  bindText(use.s, 1, key);
-  return sqlite3_step(use.s) == SQLITE_ROW;
+  const std::optional<std::string>* value = lookUp(key);
+  return value && value->has_value();
 }
 
 bool KeyValueStore::remove(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,7 +37,8 @@ class KeyValueStore {
   // it is durable on disk. A write that fails (a full disk) keeps the value in memory with a log
   // line; every value held so is written again at the next set, remove or flush.
   bool set(const std::string& key, const std::string& value);
-  // Value under key, or the empty text when absent.
+  // Value under key, or the empty text when absent. Each key is read from the file once; later
+  // reads answer from memory, which takes a written value only once it is stored.
   std::string get(const std::string& key) const;
   bool has(const std::string& key) const;
   // Removes key; a removal that cannot be written is held like a set.
@@ -68,6 +70,8 @@ class KeyValueStore {
   bool writeUnwritten(std::string* why);
   // One statement on the open database (mutex_ held): value stores, nothing removes.
   bool writeOne(const std::string& key, const std::optional<std::string>& value);
+  // Key's value of record (no value: absent), or null when it cannot be read (mutex_ held).
+  const std::optional<std::string>* lookUp(const std::string& key) const;
   // Keeps key's value of record in memory after a failed write and says so (mutex_ held).
   bool holdUnwritten(const std::string& key, std::optional<std::string> value, const char* what);
 
@@ -76,10 +80,11 @@ class KeyValueStore {
   // Statements prepared once per open; used under mutex_.
   sqlite3_stmt* setStmt_ = nullptr;
   sqlite3_stmt* getStmt_ = nullptr;
-  sqlite3_stmt* hasStmt_ = nullptr;
   sqlite3_stmt* removeStmt_ = nullptr;
   // Values whose write failed, by key (no value: removed); read before the database.
   std::map<std::string, std::optional<std::string>> unwritten_;
+  // Values read from or stored in the open database, by key (no value: absent).
+  mutable std::unordered_map<std::string, std::optional<std::string>> read_;
   mutable std::mutex mutex_;
 };
 

@@ -256,6 +256,7 @@ class Node : public Object {
   void sortChildrenIfNeeded() const;
 
  private:
+  friend class ActionManager;
   void detachChild(Node* child, std::size_t index, bool cleanup);
 
   Vec2 position_;
@@ -270,6 +271,10 @@ class Node : public Object {
   bool paused_ = false;
   bool cascadeOpacity_ = false;
   bool cascadeColor_ = false;
+  // Kept by the action manager so that nodes without actions cost no look-up: set once the node is
+  // given an action (and left set), and while it has frame runs.
+  bool hadActions_ = false;
+  bool hasFrameRuns_ = false;
   std::uint8_t opacity_ = 255;
   Color3B color_;
   int tag_ = kNoTag;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "eng/action_manager.h"
+#include "eng/director.h"
 #include "eng/render/shader_program.h"
 #include "eng/renderer.h"
 #include "eng/sprite_frame.h"
@@ -105,6 +107,19 @@ void Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
   if (frame_.get() != frame || texture_.get() != frame->texture() || !(contentSize() == frame->originalSize()))
     setSpriteFrame(frame);
   if (frameName_ != frameName) frameName_ = frameName;
+}
+
+void Sprite::runFrames(Animation* animation, std::function<void()> done, int tag) {
+  Director::instance().actionManager().addFrames(animation, this, !isRunning() || isPaused(), false, std::move(done),
+                                                 tag);
+}
+
+void Sprite::stopFramesByTag(int tag) { Director::instance().actionManager().removeFramesByTag(tag, this); }
+
+bool Sprite::isRunningFrames(int tag) const { return Director::instance().actionManager().hasFramesTagged(tag, this); }
+
+void Sprite::runFramesAndRemove(Animation* animation, std::function<void()> done) {
+  Director::instance().actionManager().addFrames(animation, this, !isRunning() || isPaused(), true, std::move(done));
 }
 
 void Sprite::setTexture(Texture* texture) {

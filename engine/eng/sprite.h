@@ -2,6 +2,7 @@
 // textures and drawing are filled in by their own files.)
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "eng/blend_func.h"
@@ -12,6 +13,7 @@ namespace eng {
 
 struct Quad;
 class ShaderProgram;
+class Animation;
 class SpriteFrame;
 class Texture;
 
@@ -45,6 +47,19 @@ class Sprite : public Node {
   // Name of the frame shown, or empty.
   const std::string& frameName() const { return frameName_; }
   bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
+  // Plays animation's frames on this sprite with the timing of runAction(Animate), without an action
+  // object: effects that come by the hundred cost a slot in one flat list. `done` is called in the
+  // step that shows the last frame; stopAllActions(), stopActionByTag(tag) and clean-up stop the run
+  // without calling it. A frame-showing action started after a run on the same sprite shows its
+  // frames under the run's: play such frames as runs too.
+  void runFrames(Animation* animation, std::function<void()> done = {}, int tag = -1);
+  // Stops the first run with this tag (not an action: for frames that only ever play as runs).
+  void stopFramesByTag(int tag);
+  // True while a run with this tag plays on this sprite.
+  bool isRunningFrames(int tag) const;
+  // runFrames(), after which the sprite removes itself from its parent with clean-up in the same
+  // step (after `done`), as AnimateAndRemove does.
+  void runFramesAndRemove(Animation* animation, std::function<void()> done = {});
   // Shows the whole texture.
   void setTexture(Texture* texture);
   Texture* texture() const;

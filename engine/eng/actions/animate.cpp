@@ -38,10 +38,7 @@ void Animate::update(float t) {
   const auto& frames = animation_->frameNames();
   const std::size_t total = frames.size() * animation_->loops();
   if (total == 0) return;
-  // Frame k is due from k / total of the way on; the small slack keeps float rounding of the
-  // frame times from showing a frame one step late.
-  const double due = std::floor(static_cast<double>(t) * static_cast<double>(total) + 1e-4) + 1;
-  const std::size_t reach = std::min(total, static_cast<std::size_t>(std::max(1.0, due)));
+  const std::size_t reach = framesDue(t, total);
   if (reach <= shown_) return;
   shown_ = reach;
   const std::size_t i = (reach - 1) % frames.size();

@@ -1,6 +1,7 @@
 // Playing a frame animation on a sprite.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "eng/actions/animation.h"
@@ -28,6 +29,13 @@ class Animate : public FiniteTimeAction {
   void stop() override;
   Animate* clone() const override;
   Animation* animation() const { return animation_.get(); }
+  // Number of frames shown by `t` (0..1) of the way through a run of `total` frames: frame k is due
+  // from k / total on, and the first frame from the start.
+  static std::size_t framesDue(float t, std::size_t total) {
+    // The small slack keeps float rounding of the frame times from showing a frame one step late.
+    const double due = std::floor(static_cast<double>(t) * static_cast<double>(total) + 1e-4) + 1;
+    return due <= 1 ? 1 : due >= static_cast<double>(total) ? total : static_cast<std::size_t>(due);
+  }
 
  protected:
   // Shows the frame shown before the run again, when the animation asks for it.

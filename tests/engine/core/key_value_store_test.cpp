@@ -66,6 +66,30 @@ TEST_F(KeyValueStoreTest, SetGetOverwriteRemoveAndAbsentKeys) {
   EXPECT_EQ(env.logLines().size(), 0u);
 }
 
+TEST_F(KeyValueStoreTest, AKeyIsReadFromTheFileOnceAndWhatIsStoredIsReadBackFromMemory) {
+  KeyValueStore& store = KeyValueStore::instance();
+  ASSERT_TRUE(store.set("coins", "120"));
+  EXPECT_EQ(store.get("hearts"), "");
+  // Rows changed behind the store's back are not read again: the store answers from memory.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE data SET value='1' WHERE key='coins'; INSERT INTO data VALUES('hearts', '5');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(store.get("coins"), "120");
+  EXPECT_FALSE(store.has("hearts"));
+  ASSERT_TRUE(store.set("coins", "95"));
+  ASSERT_TRUE(store.remove("gems"));
+  EXPECT_EQ(store.get("coins"), "95");
+  // A store opened again reads the file: what was stored is there.
+  KeyValueStore::resetInstance();
+  KeyValueStore& again = KeyValueStore::instance();
+  EXPECT_EQ(again.get("coins"), "95");
+  EXPECT_EQ(again.get("hearts"), "5");
+  EXPECT_FALSE(again.has("gems"));
+}
+
 TEST_F(KeyValueStoreTest, TheDatabaseUsesAWriteAheadLog) {
   KeyValueStore::instance().set("k", "v");
   sqlite3* db = nullptr;
