@@ -117,10 +117,10 @@ void ActionManager::removeByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeFramesByTag(int tag, Node* target) {
-  if (!target || !target->hasFrameRuns_) return;
-  auto it = laneByTarget_.find(target);
-  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return;
-  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
+  if (!target || target->frameSlot_ == 0) return;
+  const FrameTarget& t = laneTargets_[target->frameSlot_ - 1];
+  if (t.tagged == 0) return;
+  for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
     if (lane_[static_cast<std::size_t>(run)].tag != tag) continue;
     stopRun(run);
     return;
@@ -128,7 +128,7 @@ void ActionManager::removeFramesByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
-  if (target && target->hasFrameRuns_) stopRuns(target);
+  if (target && target->frameSlot_ != 0) stopRuns(target);
   TargetActions* ta = find(target);
   if (!ta) return;
   ++busy_;
@@ -187,8 +187,7 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 std::size_t ActionManager::runningCount(const Node* target) const {
   TargetActions* ta = find(target);
   std::size_t n = ta ? ta->live : 0;
-  if (target && target->hasFrameRuns_)
-    if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) n += laneTargets_[it->second].count;
+  if (target && target->frameSlot_ != 0) n += laneTargets_[target->frameSlot_ - 1].count;
   return n;
 }
 
@@ -200,12 +199,12 @@ std::size_t ActionManager::totalCount() const {
 
 void ActionManager::pauseTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = true;
-  if (target && target->hasFrameRuns_) pauseRuns(target, true);
+  if (target && target->frameSlot_ != 0) pauseRuns(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = false;
-  if (target && target->hasFrameRuns_) pauseRuns(target, false);
+  if (target && target->frameSlot_ != 0) pauseRuns(target, false);
 }
 
 void ActionManager::update(float dt, std::uint64_t frame) {
@@ -274,8 +273,7 @@ void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused,
 }
 
 std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
-  auto [it, fresh] = laneByTarget_.try_emplace(node, 0);
-  if (!fresh) return it->second;
+  if (node->frameSlot_ != 0) return node->frameSlot_ - 1;
   std::uint32_t slot;
   if (!freeTargets_.empty()) {
     slot = freeTargets_.back();
@@ -285,8 +283,7 @@ std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
     laneTargets_.emplace_back();
   }
   laneTargets_[slot] = FrameTarget{node, -1, -1, 0, 0, paused};
-  node->hasFrameRuns_ = true;
-  it->second = slot;
+  node->frameSlot_ = slot + 1;
   return slot;
 }
 
@@ -323,8 +320,7 @@ void ActionManager::dropRun(std::int32_t run) {
   if (r.tag != -1) --t.tagged;
   if (--t.count == 0) {
     // The node is alive here: runs end in a step that holds it, or are stopped by it.
-    t.node->hasFrameRuns_ = false;
-    laneByTarget_.erase(t.node);
+    t.node->frameSlot_ = 0;
     t.node = nullptr;
     freeTargets_.push_back(r.target);
   }
@@ -335,9 +331,8 @@ void ActionManager::dropRun(std::int32_t run) {
 }
 
 void ActionManager::stopRuns(const Node* node) {
-  auto it = laneByTarget_.find(node);
-  if (it == laneByTarget_.end()) return;
-  const std::uint32_t slot = it->second;
+  if (node->frameSlot_ == 0) return;
+  const std::uint32_t slot = node->frameSlot_ - 1;
   // Dropping the last run frees the slot: walk while this node still owns it.
   while (laneTargets_[slot].node == node && laneTargets_[slot].head >= 0) stopRun(laneTargets_[slot].head);
 }
@@ -349,19 +344,18 @@ void ActionManager::stopRun(std::int32_t run) {
 }
 
 void ActionManager::pauseRuns(const Node* node, bool paused) {
-  auto it = laneByTarget_.find(node);
-  if (it == laneByTarget_.end()) return;
-  FrameTarget& t = laneTargets_[it->second];
+  if (node->frameSlot_ == 0) return;
+  FrameTarget& t = laneTargets_[node->frameSlot_ - 1];
   t.paused = paused;
   for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
     lane_[static_cast<std::size_t>(run)].paused = paused;
 }
 
 bool ActionManager::hasFramesTagged(int tag, const Node* target) const {
-  if (!target || !target->hasFrameRuns_) return false;
-  auto it = laneByTarget_.find(target);
-  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return false;
-  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
+  if (!target || target->frameSlot_ == 0) return false;
+  const FrameTarget& t = laneTargets_[target->frameSlot_ - 1];
+  if (t.tagged == 0) return false;
+  for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
     if (lane_[static_cast<std::size_t>(run)].tag == tag) return true;
   return false;
 }
@@ -390,6 +384,7 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
       if (r.animation->restoreOriginalFrame()) r.original = r.sprite->spriteFrame();
     }
     r.elapsed += step;
+    if (r.elapsed < r.quietUntil) continue;
     const bool done = FiniteTimeAction::reached(r.elapsed, r.duration, r.duration);
     if (r.total > 0) {
       const float t = done ? 1.0f : static_cast<float>(r.elapsed / r.duration);
@@ -400,8 +395,24 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
         if (SpriteFrame* f = r.animation->frame(k)) r.sprite->setSpriteFrame(f, r.animation->frameNames()[k]);
       }
     }
-    if (done) endRun(i);
+    if (done) {
+      endRun(i);
+      continue;
+    }
+    r.quietUntil = quietUntil(r);
   }
+}
+
+// The next frame is due once float(elapsed / duration) * total + slack reaches shown (see
+// Animate::framesDue), and the run ends at duration less the reach slack. The bound stays 1e-5 of
+// the way under the first of these, far beyond the rounding of the division, its float and the
+// products, so that a run it skips would have shown nothing new in the full computation either.
+double ActionManager::quietUntil(const FrameRun& r) {
+  constexpr double kUnder = 1 - 1e-5;
+  const double d = r.duration;
+  if (r.total == 0 || r.shown == 0) return r.total == 0 ? d * kUnder : 0;
+  const double frame = (static_cast<double>(r.shown) - Animate::kDueSlack) / static_cast<double>(r.total);
+  return std::min(frame, 1.0) * d * kUnder;
 }
 
 // Drops the slots of finished runs, keeping the order of the others, and links the chains anew.

@@ -73,10 +73,14 @@ class ActionManager {
   void finishEntry(Entry& entry, std::size_t& live);
   void compactIfIdle(bool endOfPass);
 
-  // One frame run, kept in the order added; `target` is its slot in laneTargets_.
+  // One frame run, kept in the order added; `target` is its slot in laneTargets_ (the node holds
+  // its slot + 1 while it has runs, so that no run needs a look-up by node).
   // What each step reads comes first, within one cache line.
   struct alignas(64) FrameRun {
     double elapsed = 0;
+    // Below this elapsed time the step shows no new frame and does not end the run (a bound a
+    // little under the exact time, which the full computation then decides).
+    double quietUntil = 0;
     std::uint64_t addedFrame = 0;
     float duration = 0;
     std::uint32_t shown = 0;
@@ -113,11 +117,11 @@ class ActionManager {
   void endRun(std::size_t run);
   void stepRuns(float dt, std::uint64_t frame);
   void compactRuns();
+  static double quietUntil(const FrameRun& r);
 
   std::vector<FrameRun> lane_;
   std::vector<FrameTarget> laneTargets_;
   std::vector<std::uint32_t> freeTargets_;
-  std::unordered_map<const Node*, std::uint32_t> laneByTarget_;
   std::size_t laneLive_ = 0;
   std::size_t laneGarbage_ = 0;
 
