@@ -261,6 +261,8 @@ void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused,
   r.duration = duration;
   r.names = static_cast<std::uint32_t>(animation->frameNames().size());
   r.total = r.names * animation->loops();
+  constexpr double kUnder = 1 - 1e-5;
+  r.quietPeriod = static_cast<double>(duration) * kUnder / (r.total == 0 ? 1.0 : static_cast<double>(r.total));
   r.target = target;
   r.paused = laneTargets_[target].paused;
   r.tag = tag;
@@ -391,7 +393,8 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
       const std::size_t reach = Animate::framesDue(t, r.total);
       if (reach > r.shown) {
         r.shown = static_cast<std::uint32_t>(reach);
-        const std::size_t k = (reach - 1) % r.names;
+        std::size_t k = reach - 1;
+        if (k >= r.names) k %= r.names;  // looped: the division only then
         if (SpriteFrame* f = r.animation->frame(k)) r.sprite->setSpriteFrame(f, r.animation->frameNames()[k]);
       }
     }
@@ -405,20 +408,37 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
 
 // The next frame is due once float(elapsed / duration) * total + slack reaches shown (see
 // Animate::framesDue), and the run ends at duration less the reach slack. The bound stays 1e-5 of
-// the way under the first of these, far beyond the rounding of the division, its float and the
-// products, so that a run it skips would have shown nothing new in the full computation either.
+// the way under the first of these (quietPeriod is duration / total less 1e-5), far beyond the
+// rounding of the division, its float and the products, so that a run it skips would have shown
+// nothing new in the full computation either.
 double ActionManager::quietUntil(const FrameRun& r) {
-  constexpr double kUnder = 1 - 1e-5;
-  const double d = r.duration;
-  if (r.total == 0 || r.shown == 0) return r.total == 0 ? d * kUnder : 0;
-  const double frame = (static_cast<double>(r.shown) - Animate::kDueSlack) / static_cast<double>(r.total);
-  return std::min(frame, 1.0) * d * kUnder;
+  if (r.total == 0) return r.quietPeriod;
+  return r.shown == 0 ? 0 : (static_cast<double>(r.shown) - Animate::kDueSlack) * r.quietPeriod;
+}
+
+ActionManager::FrameRun& ActionManager::RunLane::emplace_back() {
+  if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<FrameRun[]>(kBlock));
+  FrameRun& r = (*this)[size_++];
+  r = FrameRun{};
+  return r;
+}
+
+void ActionManager::RunLane::eraseDead() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    FrameRun& r = (*this)[i];
+    if (r.dead) continue;
+    if (kept != i) (*this)[kept] = std::move(r);
+    ++kept;
+  }
+  for (std::size_t i = kept; i < size_; ++i) (*this)[i] = FrameRun{};
+  size_ = kept;
 }
 
 // Drops the slots of finished runs, keeping the order of the others, and links the chains anew.
 void ActionManager::compactRuns() {
   if (laneGarbage_ == 0) return;
-  std::erase_if(lane_, [](const FrameRun& r) { return r.dead; });
+  lane_.eraseDead();
   laneGarbage_ = 0;
   for (FrameTarget& t : laneTargets_) {
     t.head = t.tail = -1;

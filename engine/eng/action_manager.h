@@ -81,6 +81,7 @@ class ActionManager {
     // Below this elapsed time the step shows no new frame and does not end the run (a bound a
     // little under the exact time, which the full computation then decides).
     double quietUntil = 0;
+    double quietPeriod = 0;  // the bound's time per frame shown (duration / total, a little less)
     std::uint64_t addedFrame = 0;
     float duration = 0;
     std::uint32_t shown = 0;
@@ -98,6 +99,23 @@ class ActionManager {
     Animation* animation = nullptr;  // retained
     Ptr<SpriteFrame> original;
     std::function<void()> done;
+  };
+  // The runs in the order added, in blocks of kBlock: growing moves no run and asks for no large
+  // block (a burst adds thousands in a frame), and the blocks are kept for the next runs.
+  class RunLane {
+   public:
+    std::size_t size() const { return size_; }
+    FrameRun& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const FrameRun& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    // A fresh run at the end.
+    FrameRun& emplace_back();
+    // Drops the dead runs, keeping the order of the others.
+    void eraseDead();
+
+   private:
+    static constexpr std::size_t kBlock = 128;
+    std::vector<std::unique_ptr<FrameRun[]>> blocks_;
+    std::size_t size_ = 0;
   };
   // The runs of one node: a chain through lane_ in the order added.
   struct FrameTarget {
@@ -119,7 +137,7 @@ class ActionManager {
   void compactRuns();
   static double quietUntil(const FrameRun& r);
 
-  std::vector<FrameRun> lane_;
+  RunLane lane_;
   std::vector<FrameTarget> laneTargets_;
   std::vector<std::uint32_t> freeTargets_;
   std::size_t laneLive_ = 0;

@@ -11,13 +11,12 @@ namespace {
 
 using namespace eng;
 
-
 struct Case {
   const char* name;
   std::vector<MoveBySteps::Step> steps;
-  std::vector<int> starts;       // frames at which a new move starts on the node (stacked)
-  bool otherMoves;               // a MoveTo and a MoveBy of the node's own, and a jump by the game
-  std::vector<float> dts;        // frame times, cycled
+  std::vector<int> starts;  // frames at which a new move starts on the node (stacked)
+  bool otherMoves;          // a MoveTo and a MoveBy of the node's own, and a jump by the game
+  std::vector<float> dts;   // frame times, cycled
 };
 
 Action* asSequence(const std::vector<MoveBySteps::Step>& steps) {
@@ -35,8 +34,15 @@ TEST_F(MoveByStepsTest, PlacesTheNodeWhereTheSequenceOfMovesWouldOnEveryFrame) {
       {"stacked bobs", bob, {0, 3, 5, 9, 18, 19}, false, {1.0f / 60}},
       {"stacked, with the node's other moves", bob, {0, 4, 11}, true, {1.0f / 60}},
       {"irregular frame times", bob, {0, 2, 7}, true, {0.013f, 0.05f, 0.0f, 0.021f, 0.2f, 0.0167f}},
-      {"a step spanning every move", {{0.05f, {3.3f, 1}}, {0.0f, {-7, 2}}, {0.07f, {1.1f, -0.3f}}}, {0, 1}, false, {0.5f}},
-      {"three moves, one of no time", {{0.1f, {5.5f, 0}}, {0.0f, {0, -2.25f}}, {0.13f, {-1, 7}}}, {0, 6}, true,
+      {"a step spanning every move",
+       {{0.05f, {3.3f, 1}}, {0.0f, {-7, 2}}, {0.07f, {1.1f, -0.3f}}},
+       {0, 1},
+       false,
+       {0.5f}},
+      {"three moves, one of no time",
+       {{0.1f, {5.5f, 0}}, {0.0f, {0, -2.25f}}, {0.13f, {-1, 7}}},
+       {0, 6},
+       true,
        {1.0f / 60, 0.033f}},
       {"one move", {{0.4f, {-12.7f, 31.1f}}}, {0, 10}, false, {1.0f / 60}},
   };
