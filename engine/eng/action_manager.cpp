@@ -261,8 +261,7 @@ void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused,
   r.duration = duration;
   r.names = static_cast<std::uint32_t>(animation->frameNames().size());
   r.total = r.names * animation->loops();
-  constexpr double kUnder = 1 - 1e-5;
-  r.quietPeriod = static_cast<double>(duration) * kUnder / (r.total == 0 ? 1.0 : static_cast<double>(r.total));
+  r.period = r.total == 0 ? 0 : static_cast<double>(duration) / static_cast<double>(r.total);
   r.target = target;
   r.paused = laneTargets_[target].paused;
   r.tag = tag;
@@ -388,9 +387,8 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
     r.elapsed += step;
     if (r.elapsed < r.quietUntil) continue;
     const bool done = FiniteTimeAction::reached(r.elapsed, r.duration, r.duration);
-    if (r.total > 0) {
-      const float t = done ? 1.0f : static_cast<float>(r.elapsed / r.duration);
-      const std::size_t reach = Animate::framesDue(t, r.total);
+    if (r.total > 0 && (done || r.shown < r.total)) {
+      const std::size_t reach = done ? r.total : framesDue(r);
       if (reach > r.shown) {
         r.shown = static_cast<std::uint32_t>(reach);
         std::size_t k = reach - 1;
@@ -406,14 +404,23 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
   }
 }
 
-// The next frame is due once float(elapsed / duration) * total + slack reaches shown (see
-// Animate::framesDue), and the run ends at duration less the reach slack. The bound stays 1e-5 of
-// the way under the first of these (quietPeriod is duration / total less 1e-5), far beyond the
-// rounding of the division, its float and the products, so that a run it skips would have shown
-// nothing new in the full computation either.
+// The frames due by the run's elapsed time: Animate::framesDue(float(elapsed / duration), total),
+// with no division when the time lies clearly inside the next frame's span. Frame k is due once
+// float(elapsed / duration) * total + slack reaches k; the spans here stay 1e-5 inside those
+// times, far beyond the rounding of the division, its float and the products.
+std::size_t ActionManager::framesDue(const FrameRun& r) {
+  constexpr double kOver = 1 + 1e-5, kUnder = 1 - 1e-5;
+  const double k = static_cast<double>(r.shown) - Animate::kDueSlack;
+  if (r.elapsed >= k * r.period * kOver && r.elapsed < (k + 1) * r.period * kUnder) return r.shown + 1;
+  return Animate::framesDue(static_cast<float>(r.elapsed / r.duration), r.total);
+}
+
+// The time before which a step changes nothing: the next frame's time (or, with every frame
+// shown, the end) less 1e-5 of it, under any rounding of the full computation.
 double ActionManager::quietUntil(const FrameRun& r) {
-  if (r.total == 0) return r.quietPeriod;
-  return r.shown == 0 ? 0 : (static_cast<double>(r.shown) - Animate::kDueSlack) * r.quietPeriod;
+  constexpr double kUnder = 1 - 1e-5;
+  if (r.total == 0 || r.shown >= r.total) return static_cast<double>(r.duration) * kUnder;
+  return r.shown == 0 ? 0 : (static_cast<double>(r.shown) - Animate::kDueSlack) * r.period * kUnder;
 }
 
 ActionManager::FrameRun& ActionManager::RunLane::emplace_back() {

@@ -81,7 +81,7 @@ class ActionManager {
     // Below this elapsed time the step shows no new frame and does not end the run (a bound a
     // little under the exact time, which the full computation then decides).
     double quietUntil = 0;
-    double quietPeriod = 0;  // the bound's time per frame shown (duration / total, a little less)
+    double period = 0;  // duration / total: the time of one frame shown
     std::uint64_t addedFrame = 0;
     float duration = 0;
     std::uint32_t shown = 0;
@@ -136,6 +136,7 @@ class ActionManager {
   void stepRuns(float dt, std::uint64_t frame);
   void compactRuns();
   static double quietUntil(const FrameRun& r);
+  static std::size_t framesDue(const FrameRun& r);
 
   RunLane lane_;
   std::vector<FrameTarget> laneTargets_;
