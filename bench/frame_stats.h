@@ -27,6 +27,10 @@ class FrameStats {
   void addDrawCalls(double calls) {
     if (calls_.size() < kKept) calls_.push_back(calls);
   }
+  // The fewest draw calls the frame's order allows (DrawList::fewestBatches).
+  void addFewestCalls(double calls) {
+    if (fewest_.size() < kKept) fewest_.push_back(calls);
+  }
   // Frames kept for the percentiles (the first ones; a run of cheap frames does not grow the
   // process's memory without end).
   static constexpr std::size_t kKept = 100000;
@@ -35,7 +39,8 @@ class FrameStats {
   double seconds() const { return total_; }
 
   // Counters "<prefix>median_us", "<prefix>p90_us" and, with draw calls recorded,
-  // "<prefix>calls_median", "<prefix>calls_p90" and "<prefix>calls_max".
+  // "<prefix>calls_median", "<prefix>calls_p90" and "<prefix>calls_max", and with the fewest the
+  // order allows, "<prefix>fewest_median", "<prefix>fewest_p90" and "<prefix>fewest_max".
   void report(benchmark::State& state, const std::string& prefix = "") const {
     if (!seconds_.empty()) {
       state.counters[prefix + "median_us"] = percentile(seconds_, 0.5) * 1e6;
@@ -45,6 +50,11 @@ class FrameStats {
       state.counters[prefix + "calls_median"] = percentile(calls_, 0.5);
       state.counters[prefix + "calls_p90"] = percentile(calls_, 0.9);
       state.counters[prefix + "calls_max"] = *std::max_element(calls_.begin(), calls_.end());
+    }
+    if (!fewest_.empty()) {
+      state.counters[prefix + "fewest_median"] = percentile(fewest_, 0.5);
+      state.counters[prefix + "fewest_p90"] = percentile(fewest_, 0.9);
+      state.counters[prefix + "fewest_max"] = *std::max_element(fewest_.begin(), fewest_.end());
     }
   }
 
@@ -59,6 +69,7 @@ class FrameStats {
  private:
   std::vector<double> seconds_;
   std::vector<double> calls_;
+  std::vector<double> fewest_;
   double total_ = 0;
 };
 

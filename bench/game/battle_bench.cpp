@@ -85,7 +85,11 @@ struct Field {
     };
     if (stats) {
       stats->time(step);
-      if (gl) stats->addDrawCalls(gl->renderer->drawCalls());
+      if (gl) {
+        stats->addDrawCalls(gl->renderer->drawCalls());
+        // Outside the timed part: how far the batching is from what the frame's order allows.
+        if (gl->renderer->frameDrawn()) stats->addFewestCalls(gl->renderer->shownList().fewestBatches());
+      }
     } else {
       step();
     }

@@ -21,7 +21,8 @@ const std::pair<int, const char*> kTexts[] = {
     {12, "HP %d"},
     // Price caption of the food item, which is sold through the store.
     {17, "Store"},
-    // Shop, coin tab: pack titles, bonus plates (pack 1 has none), buy captions.
+    // Shop, coin tab: pack titles, bonus plates (pack 1 has none; a plate's caption box is 72 points
+    // wide at 19 points, so the larger bonuses are written short), buy captions.
     {18, "5,000 Coins"},
     {19, "25,000 Coins"},
     {20, "50,000 Coins"},
@@ -29,9 +30,9 @@ const std::pair<int, const char*> kTexts[] = {
     {22, "250,000 Coins"},
     {23, ""},
     {24, "+500"},
-    {25, "+2,000"},
-    {26, "+10,000"},
-    {27, "+25,000"},
+    {25, "+2K"},
+    {26, "+10K"},
+    {27, "+25K"},
     {28, "Buy"},
     {29, "Buy"},
     {30, "Buy"},

@@ -198,4 +198,59 @@ bool DrawList::sameAs(const DrawList& other) const {
          std::memcmp(laidOut_.data(), other.laidOut_.data(), laidOut_.size() * sizeof(QuadVertex)) == 0;
 }
 
+std::size_t DrawList::fewestBatches() const {
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes(quads_.size());
+  for (std::size_t i = 0; i < quads_.size(); ++i) {
+    const QuadVertex* v = &quads_[i].bl;
+    Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (int k = 1; k < 4; ++k) {
+      b.x0 = std::min(b.x0, v[k].position.x);
+      b.x1 = std::max(b.x1, v[k].position.x);
+      b.y0 = std::min(b.y0, v[k].position.y);
+      b.y1 = std::max(b.y1, v[k].position.y);
+    }
+    boxes[i] = b;
+  }
+  // A quad's run: the clip steps before its step. Quads arrive in step order within a run.
+  std::vector<std::size_t> runOf(steps_.size(), 0);
+  for (std::size_t k = 0, run = 0; k < steps_.size(); ++k) {
+    if (steps_[k].op != Op::Quads) ++run;
+    runOf[k] = run;
+  }
+  // level[i]: the earliest batch (counted from 1 in its run) quad i can be drawn in.
+  std::vector<std::size_t> level(quads_.size(), 1);
+  std::vector<std::uint32_t> runStates;
+  std::size_t total = 0, runBest = 0, run = 0, runStart = 0;
+  auto endRun = [&] {
+    std::sort(runStates.begin(), runStates.end());
+    const auto states = static_cast<std::size_t>(std::unique(runStates.begin(), runStates.end()) - runStates.begin());
+    total += std::max(runBest, states);
+    runStates.clear();
+    runBest = 0;
+  };
+  for (std::size_t i = 0; i < quads_.size(); ++i) {
+    const std::size_t r = runOf[quadStep_[i]];
+    if (r != run) {
+      endRun();
+      run = r;
+      runStart = i;
+    }
+    const std::uint32_t state = steps_[quadStep_[i]].state;
+    runStates.push_back(state);
+    const Box& a = boxes[i];
+    for (std::size_t j = runStart; j < i; ++j) {
+      const Box& b = boxes[j];
+      if (a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0) continue;
+      const std::size_t need = level[j] + (steps_[quadStep_[j]].state != state ? 1 : 0);
+      level[i] = std::max(level[i], need);
+    }
+    runBest = std::max(runBest, level[i]);
+  }
+  endRun();
+  return total;
+}
+
 }  // namespace eng

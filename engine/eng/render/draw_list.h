@@ -75,6 +75,11 @@ class DrawList {
   const std::vector<QuadVertex>& vertices() const { return laidOut_; }
   // True when both lists draw the same picture from the same textures and programs.
   bool sameAs(const DrawList& other) const;
+  // A floor under the batches of any layout of these quads that keeps in order every two quads of
+  // different states whose bounding rectangles overlap, and keeps clip steps where they are: per
+  // run between clip steps, its longest chain of such quads or its number of states, whichever
+  // is more. Quadratic in the quads; for benchmarks and tests, not for frames.
+  std::size_t fewestBatches() const;
 
  private:
   std::uint32_t stateFor(unsigned texture, BlendFunc blend, const ShaderProgram* program);

@@ -53,6 +53,8 @@ class GlRenderer : public Renderer {
   // Frames drawn, and frames skipped as unchanged, since the renderer was made.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   std::uint64_t framesSkipped() const { return framesSkipped_; }
+  // The list of the last frame drawn (its quads and batches, for benchmarks and tests).
+  const DrawList& shownList() const { return shown_; }
 
   void beginFrame() override;
   void endFrame() override;

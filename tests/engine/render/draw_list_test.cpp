@@ -76,6 +76,35 @@ TEST(DrawListTest, AQuadJoinsItsStatesBatchOnlyPastQuadsItSharesNoPixelWith) {
   EXPECT_EQ(batches(record(cases[0].quads, false)), "1x1 2x1 1x1") << "without batching";
 }
 
+TEST(DrawListTest, FewestBatchesIsTheLongestChainOfOverlapsOrTheStatesAndNoBatchingGoesUnder) {
+  struct Case {
+    const char* name;
+    std::vector<Drawn> quads;  // texture 0: a clip step
+    std::size_t fewest;
+    std::size_t batched;  // what the batching makes of it
+  };
+  const std::vector<Case> cases = {
+      {"two states apart", {{1, 0, 0, 50, 50}, {2, 100, 0, 50, 50}, {1, 200, 0, 50, 50}}, 2, 2},
+      {"a chain of three", {{1, 0, 0, 50, 50}, {2, 40, 0, 50, 50}, {1, 80, 0, 50, 50}}, 3, 3},
+      {"same state overlapping is no link", {{1, 0, 0, 50, 50}, {1, 20, 20, 50, 50}, {2, 200, 0, 50, 50}}, 2, 2},
+      {"runs add up", {{1, 0, 0, 50, 50}, {2, 10, 0, 50, 50}, {0, 0, 0, 0, 0}, {1, 0, 0, 50, 50}}, 3, 3},
+      // A floor, not always reached: chains of two, and a third state besides (four are needed).
+      {"overlap, not order, links",
+       {{1, 0, 0, 50, 50}, {2, 300, 0, 50, 50}, {1, 310, 0, 50, 50}, {2, 20, 0, 50, 50}, {3, 600, 0, 10, 10}},
+       3,
+       4},
+      // Rectangles that only touch share no pixel; the batching's grid cell takes them as overlapping.
+      {"edges that only touch", {{1, 0, 0, 50, 50}, {2, 50, 0, 50, 50}, {1, 100, 0, 50, 50}}, 2, 3},
+  };
+  for (const Case& c : cases) {
+    const DrawList list = record(c.quads);
+    EXPECT_EQ(list.fewestBatches(), c.fewest) << c.name;
+    std::size_t batches = 0;
+    for (const DrawList::Step& s : list.steps()) batches += s.op == DrawList::Op::Quads ? 1 : 0;
+    EXPECT_EQ(batches, c.batched) << c.name;
+  }
+}
+
 TEST(DrawListTest, LayOutKeepsTheOrderOfArrivalInsideABatchAndPremultipliesColours) {
   DrawList list;
   list.reset({0, 0, 640, 960}, true);
