@@ -117,15 +117,7 @@ struct EffectKindOrder {
 using EffectKinds = std::map<EffectKind, eng::Ptr<eng::Animation>, EffectKindOrder>;
 EffectKinds* g_kinds = nullptr;
 
-eng::Animation* animationOf(const EffectKindView& key) {
-  if (!g_kinds) {
-    g_kinds = new EffectKinds();
-    eng::registerResetHook([] {
-      delete g_kinds;
-      g_kinds = nullptr;
-    });
-  }
-  if (auto it = g_kinds->find(key); it != g_kinds->end()) return it->second.get();
+EffectKinds::iterator makeKind(const EffectKindView& key) {
   const std::string format(key.format);
   std::vector<std::string> names;
   if (key.list.empty()) {
@@ -135,19 +127,64 @@ eng::Animation* animationOf(const EffectKindView& key) {
   }
   const float delay = names.empty() ? 0 : key.seconds / static_cast<float>(names.size());
   eng::Ptr<eng::Animation> animation(eng::Animation::create(std::move(names), delay, key.loops));
-  g_kinds->emplace(EffectKind{format, key.first, key.last, {key.list.begin(), key.list.end()}, key.seconds, key.loops},
-                   animation);
-  return animation.get();
+  return g_kinds
+      ->emplace(EffectKind{format, key.first, key.last, {key.list.begin(), key.list.end()}, key.seconds, key.loops},
+                animation)
+      .first;
+}
+
+// The kinds asked for last, by where the caller's format text and frame list lie: most effects
+// are asked for again and again from the same call with the same literal. A hit still compares
+// the text and every number with the kind's own, so a text changed in place is looked up again.
+struct RecentKind {
+  const char* format = nullptr;
+  const int* list = nullptr;
+  const EffectKind* kind = nullptr;
+  eng::Animation* animation = nullptr;
+};
+constexpr std::size_t kRecentKinds = 64;
+RecentKind g_recent[kRecentKinds];
+
+std::size_t recentSlot(const char* format, const int* list, int first, int last) {
+  const auto bits = reinterpret_cast<std::uintptr_t>(format) ^ (reinterpret_cast<std::uintptr_t>(list) >> 2);
+  return ((bits >> 3) ^ static_cast<std::uintptr_t>(first * 31 + last * 7)) % kRecentKinds;
+}
+
+bool sameKind(const EffectKind& k, const char* format, const EffectKindView& key) {
+  return k.first == key.first && k.last == key.last && k.seconds == key.seconds && k.loops == key.loops &&
+         std::equal(k.list.begin(), k.list.end(), key.list.begin(), key.list.end()) &&
+         k.format.size() == key.format.size() &&
+         std::char_traits<char>::compare(k.format.data(), format, k.format.size()) == 0;
+}
+
+eng::Animation* animationOf(const char* format, const EffectKindView& key) {
+  if (!g_kinds) {
+    g_kinds = new EffectKinds();
+    eng::registerResetHook([] {
+      delete g_kinds;
+      g_kinds = nullptr;
+      for (RecentKind& r : g_recent) r = {};
+    });
+  }
+  RecentKind& recent = g_recent[recentSlot(format, key.list.data(), key.first, key.last)];
+  if (recent.kind && recent.format == format && recent.list == key.list.data() && sameKind(*recent.kind, format, key))
+    return recent.animation;
+  auto it = g_kinds->find(key);
+  if (it == g_kinds->end()) it = makeKind(key);
+  recent = {format, key.list.data(), &it->first, it->second.get()};
+  return it->second.get();
 }
 
 }  // namespace
 
 eng::Animation* BattleEffect::animation(const char* format, int first, int last, float seconds, unsigned loops) {
-  return animationOf({format ? format : "", first, last, {}, seconds, loops});
+  const char* text = format ? format : "";
+  return animationOf(text, {text, first, last, {}, seconds, loops});
 }
 
 eng::Animation* BattleEffect::animation(const char* format, std::initializer_list<int> frames, float seconds) {
-  return animationOf({format ? format : "", 0, 0, {frames.begin(), frames.size()}, seconds, 1});
+  const char* text = format ? format : "";
+  return animationOf(text, {text, 0, 0, {frames.begin(), frames.size()}, seconds, 1});
 }
 
 eng::Animate* BattleEffect::animate(const char* format, int first, int last, float seconds, unsigned loops) {

@@ -152,6 +152,8 @@ class BattleLayer : public GameLayer, private MissileObjectDelegate {
   // Whether missiles pass this monster by (it stands on the fence line).
   bool spares(const EnemyObject* monster) const;
   void hitMonsters();
+  // Hit points of the last boss on the field (otherwise when there is none).
+  float lastBossHp(float otherwise) const;
   void hitWithSubMissiles();
   void hitFences();
   void stepObjects(float dt);

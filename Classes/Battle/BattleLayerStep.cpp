@@ -1,5 +1,6 @@
 // The battlefield's per-frame step and the mission tests.
 #include <algorithm>
+#include <vector>
 
 #include "Battle/BattleLayer.h"
 #include "Battle/DataEnemy.h"
@@ -122,8 +123,31 @@ bool BattleLayer::spares(const EnemyObject* monster) const {
   return !settings.hitsFenceLine && monster->getDataEnemy()->row >= kFenceRow;
 }
 
+namespace {
+// What the hit tests read of each monster, gathered once per pass (not once per missile) and read
+// again from a monster after it was hit: a hit changes the monster it lands on only.
+struct MonsterFoot {
+  eng::Rect foot;   // the strip a missile's box must touch
+  eng::Vec2 point;  // the point a sub-missile's box must hold
+  bool takes;
+};
+std::vector<MonsterFoot>& monsterFeet(const eng::ObjectArray* enemies) {
+  static std::vector<MonsterFoot> feet;
+  feet.resize(enemies->count());
+  return feet;
+}
+MonsterFoot footOf(const EnemyObject* monster) {
+  const eng::Size size = monster->contentSize();
+  return {eng::Rect(monster->positionX() + size.width / 4, monster->positionY(), size.width / 2, 1),
+          eng::Vec2(monster->positionX() + size.width / 2, monster->positionY()), takesMissiles(monster->getState())};
+}
+}  // namespace
+
 void BattleLayer::hitMonsters() {
   const std::size_t monsterCount = enemies->count();
+  std::vector<MonsterFoot>& feet = monsterFeet(enemies.get());
+  for (std::size_t e = 0; e < monsterCount; ++e) feet[e] = footOf(itemAt<EnemyObject>(enemies.get(), e));
+  bool anyMissile = false;
   for (std::size_t m = 0, n = missiles->count(); m < n; ++m) {
     MissileObject* missile = itemAt<MissileObject>(missiles.get(), m);
     const eng::Rect box = boxOf(missile);
@@ -136,37 +160,46 @@ void BattleLayer::hitMonsters() {
       }
       continue;
     }
+    anyMissile = true;
     for (std::size_t e = 0; e < monsterCount; ++e) {
+      if (!feet[e].takes || !box.intersects(feet[e].foot)) continue;
       EnemyObject* monster = itemAt<EnemyObject>(enemies.get(), e);
-      if (takesMissiles(monster->getState())) {
-        const eng::Size size = monster->contentSize();
-        const eng::Rect foot(monster->positionX() + size.width / 4, monster->positionY(), size.width / 2, 1);
-        if (box.intersects(foot) && missile->tag() != monster->getHitMissileTag() && monster->isVisible() &&
-            !spares(monster) && monster->onHit(missile))
-          missile->onHit(monster);
+      if (missile->tag() != monster->getHitMissileTag() && monster->isVisible() && !spares(monster) &&
+          monster->onHit(missile)) {
+        missile->onHit(monster);
+        feet[e] = footOf(monster);
       }
-      const DataEnemy* d = monster->getDataEnemy();
-      if (d->isBoss) bossHp = d->hp;
     }
   }
+  // The boss's hit points after the last missile's hits.
+  if (anyMissile) bossHp = lastBossHp(bossHp);
+}
+
+float BattleLayer::lastBossHp(float otherwise) const {
+  for (std::size_t e = enemies->count(); e-- > 0;) {
+    const DataEnemy* d = itemAt<EnemyObject>(enemies.get(), e)->getDataEnemy();
+    if (d->isBoss) return d->hp;
+  }
+  return otherwise;
 }
 
 void BattleLayer::hitWithSubMissiles() {
   const std::size_t monsterCount = enemies->count();
+  std::vector<MonsterFoot>& feet = monsterFeet(enemies.get());
+  for (std::size_t e = 0; e < monsterCount; ++e) feet[e] = footOf(itemAt<EnemyObject>(enemies.get(), e));
   for (std::size_t s = 0, n = subMissiles->count(); s < n; ++s) {
     MissileObject* sub = itemAt<MissileObject>(subMissiles.get(), s);
     const eng::Rect box = boxOf(sub);
     for (std::size_t e = 0; e < monsterCount; ++e) {
+      if (!feet[e].takes || !box.containsPoint(feet[e].point)) continue;
       EnemyObject* monster = itemAt<EnemyObject>(enemies.get(), e);
-      const eng::Vec2 foot(monster->positionX() + monster->contentSize().width / 2, monster->positionY());
-      if (takesMissiles(monster->getState()) && box.containsPoint(foot) && !spares(monster)) {
-        monster->onHit(sub);
-        sub->onHit(monster);
-      }
-      const DataEnemy* d = monster->getDataEnemy();
-      if (d->isBoss) bossHp = d->hp;
+      if (spares(monster)) continue;
+      monster->onHit(sub);
+      sub->onHit(monster);
+      feet[e] = footOf(monster);
     }
   }
+  if (subMissiles->count() > 0) bossHp = lastBossHp(bossHp);
 }
 
 void BattleLayer::hitFences() {

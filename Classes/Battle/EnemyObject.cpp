@@ -72,7 +72,18 @@ void EnemyObject::setDataEnemy() {
   data->setWithRow(record);
 }
 
-float EnemyObject::tableHp() const { return static_cast<float>(TableLookup::intOf(record, "DATAENEMY_HP")); }
+float EnemyObject::tableHp() const {
+  if (!tableHpRead_) {
+    tableHp_ = static_cast<float>(TableLookup::intOf(record, "DATAENEMY_HP"));
+    tableHpRead_ = true;
+  }
+  return tableHp_;
+}
+
+void EnemyObject::setInitData(Json::Value value) {
+  tableHpRead_ = false;
+  GameObject::setInitData(std::move(value));
+}
 
 float EnemyObject::sizeScale() const { return data->size == 1 ? 1.0f : 1.5f; }
 

@@ -40,6 +40,7 @@ class EnemyObject : public GameObject {
   ~EnemyObject() override;
   // The record from the row, counters 0, content size by size, the nodes; state 1.
   bool init() override;
+  void setInitData(Json::Value record) override;
 
   // Stores the grid cell and sets the drawing order to minus the current y.
   void setPoint(int lane, int row);
@@ -87,6 +88,9 @@ class EnemyObject : public GameObject {
   void setObj();
   void addObj();
   float tableHp() const;
+  // The row's hit points, read from the record once (every hit compares with them).
+  mutable float tableHp_ = 0;
+  mutable bool tableHpRead_ = false;
   bool checkTurnAdd(int turn) const { return turn > lastTurn; }
   void actionCreating();
   void actionStanding();

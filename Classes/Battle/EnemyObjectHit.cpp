@@ -187,8 +187,7 @@ void EnemyObject::actionRocket() {
 void EnemyObject::actionHitting() {
   body->stopFramesByTag(kWalkTag);
   body->runFrames(bodyAnimation({1, 12, 13, 14, 1}, 0.3f), [this] { actionHittingEnd(); });
-  body->runAction(eng::Sequence::create(eng::MoveBy::create(0.15f, eng::Vec2(0, 10)),
-                                        eng::MoveBy::create(0.15f, eng::Vec2(0, -10))));
+  body->runAction(eng::MoveBySteps::create({{0.15f, eng::Vec2(0, 10)}, {0.15f, eng::Vec2(0, -10)}}));
 }
 
 void EnemyObject::actionHittingEnd() {

@@ -117,10 +117,10 @@ void ActionManager::removeByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeFramesByTag(int tag, Node* target) {
-  if (!target || !target->hasFrameRuns_) return;
-  auto it = laneByTarget_.find(target);
-  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return;
-  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
+  if (!target || target->frameSlot_ == 0) return;
+  const FrameTarget& t = laneTargets_[target->frameSlot_ - 1];
+  if (t.tagged == 0) return;
+  for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next) {
     if (lane_[static_cast<std::size_t>(run)].tag != tag) continue;
     stopRun(run);
     return;
@@ -128,7 +128,7 @@ void ActionManager::removeFramesByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
-  if (target && target->hasFrameRuns_) stopRuns(target);
+  if (target && target->frameSlot_ != 0) stopRuns(target);
   TargetActions* ta = find(target);
   if (!ta) return;
   ++busy_;
@@ -187,8 +187,7 @@ Action* ActionManager::getByTag(int tag, const Node* target) const {
 std::size_t ActionManager::runningCount(const Node* target) const {
   TargetActions* ta = find(target);
   std::size_t n = ta ? ta->live : 0;
-  if (target && target->hasFrameRuns_)
-    if (auto it = laneByTarget_.find(target); it != laneByTarget_.end()) n += laneTargets_[it->second].count;
+  if (target && target->frameSlot_ != 0) n += laneTargets_[target->frameSlot_ - 1].count;
   return n;
 }
 
@@ -200,12 +199,12 @@ std::size_t ActionManager::totalCount() const {
 
 void ActionManager::pauseTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = true;
-  if (target && target->hasFrameRuns_) pauseRuns(target, true);
+  if (target && target->frameSlot_ != 0) pauseRuns(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
   if (TargetActions* ta = find(target)) ta->paused = false;
-  if (target && target->hasFrameRuns_) pauseRuns(target, false);
+  if (target && target->frameSlot_ != 0) pauseRuns(target, false);
 }
 
 void ActionManager::update(float dt, std::uint64_t frame) {
@@ -262,6 +261,7 @@ void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused,
   r.duration = duration;
   r.names = static_cast<std::uint32_t>(animation->frameNames().size());
   r.total = r.names * animation->loops();
+  r.period = r.total == 0 ? 0 : static_cast<double>(duration) / static_cast<double>(r.total);
   r.target = target;
   r.paused = laneTargets_[target].paused;
   r.tag = tag;
@@ -274,8 +274,7 @@ void ActionManager::addFrames(Animation* animation, Sprite* sprite, bool paused,
 }
 
 std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
-  auto [it, fresh] = laneByTarget_.try_emplace(node, 0);
-  if (!fresh) return it->second;
+  if (node->frameSlot_ != 0) return node->frameSlot_ - 1;
   std::uint32_t slot;
   if (!freeTargets_.empty()) {
     slot = freeTargets_.back();
@@ -285,8 +284,7 @@ std::uint32_t ActionManager::frameTargetOf(Node* node, bool paused) {
     laneTargets_.emplace_back();
   }
   laneTargets_[slot] = FrameTarget{node, -1, -1, 0, 0, paused};
-  node->hasFrameRuns_ = true;
-  it->second = slot;
+  node->frameSlot_ = slot + 1;
   return slot;
 }
 
@@ -323,8 +321,7 @@ void ActionManager::dropRun(std::int32_t run) {
   if (r.tag != -1) --t.tagged;
   if (--t.count == 0) {
     // The node is alive here: runs end in a step that holds it, or are stopped by it.
-    t.node->hasFrameRuns_ = false;
-    laneByTarget_.erase(t.node);
+    t.node->frameSlot_ = 0;
     t.node = nullptr;
     freeTargets_.push_back(r.target);
   }
@@ -335,9 +332,8 @@ void ActionManager::dropRun(std::int32_t run) {
 }
 
 void ActionManager::stopRuns(const Node* node) {
-  auto it = laneByTarget_.find(node);
-  if (it == laneByTarget_.end()) return;
-  const std::uint32_t slot = it->second;
+  if (node->frameSlot_ == 0) return;
+  const std::uint32_t slot = node->frameSlot_ - 1;
   // Dropping the last run frees the slot: walk while this node still owns it.
   while (laneTargets_[slot].node == node && laneTargets_[slot].head >= 0) stopRun(laneTargets_[slot].head);
 }
@@ -349,19 +345,18 @@ void ActionManager::stopRun(std::int32_t run) {
 }
 
 void ActionManager::pauseRuns(const Node* node, bool paused) {
-  auto it = laneByTarget_.find(node);
-  if (it == laneByTarget_.end()) return;
-  FrameTarget& t = laneTargets_[it->second];
+  if (node->frameSlot_ == 0) return;
+  FrameTarget& t = laneTargets_[node->frameSlot_ - 1];
   t.paused = paused;
   for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
     lane_[static_cast<std::size_t>(run)].paused = paused;
 }
 
 bool ActionManager::hasFramesTagged(int tag, const Node* target) const {
-  if (!target || !target->hasFrameRuns_) return false;
-  auto it = laneByTarget_.find(target);
-  if (it == laneByTarget_.end() || laneTargets_[it->second].tagged == 0) return false;
-  for (std::int32_t run = laneTargets_[it->second].head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
+  if (!target || target->frameSlot_ == 0) return false;
+  const FrameTarget& t = laneTargets_[target->frameSlot_ - 1];
+  if (t.tagged == 0) return false;
+  for (std::int32_t run = t.head; run >= 0; run = lane_[static_cast<std::size_t>(run)].next)
     if (lane_[static_cast<std::size_t>(run)].tag == tag) return true;
   return false;
 }
@@ -390,24 +385,67 @@ void ActionManager::stepRuns(float dt, std::uint64_t frame) {
       if (r.animation->restoreOriginalFrame()) r.original = r.sprite->spriteFrame();
     }
     r.elapsed += step;
+    if (r.elapsed < r.quietUntil) continue;
     const bool done = FiniteTimeAction::reached(r.elapsed, r.duration, r.duration);
-    if (r.total > 0) {
-      const float t = done ? 1.0f : static_cast<float>(r.elapsed / r.duration);
-      const std::size_t reach = Animate::framesDue(t, r.total);
+    if (r.total > 0 && (done || r.shown < r.total)) {
+      const std::size_t reach = done ? r.total : framesDue(r);
       if (reach > r.shown) {
         r.shown = static_cast<std::uint32_t>(reach);
-        const std::size_t k = (reach - 1) % r.names;
+        std::size_t k = reach - 1;
+        if (k >= r.names) k %= r.names;  // looped: the division only then
         if (SpriteFrame* f = r.animation->frame(k)) r.sprite->setSpriteFrame(f, r.animation->frameNames()[k]);
       }
     }
-    if (done) endRun(i);
+    if (done) {
+      endRun(i);
+      continue;
+    }
+    r.quietUntil = quietUntil(r);
   }
+}
+
+// The frames due by the run's elapsed time: Animate::framesDue(float(elapsed / duration), total),
+// with no division when the time lies clearly inside the next frame's span. Frame k is due once
+// float(elapsed / duration) * total + slack reaches k; the spans here stay 1e-5 inside those
+// times, far beyond the rounding of the division, its float and the products.
+std::size_t ActionManager::framesDue(const FrameRun& r) {
+  constexpr double kOver = 1 + 1e-5, kUnder = 1 - 1e-5;
+  const double k = static_cast<double>(r.shown) - Animate::kDueSlack;
+  if (r.elapsed >= k * r.period * kOver && r.elapsed < (k + 1) * r.period * kUnder) return r.shown + 1;
+  return Animate::framesDue(static_cast<float>(r.elapsed / r.duration), r.total);
+}
+
+// The time before which a step changes nothing: the next frame's time (or, with every frame
+// shown, the end) less 1e-5 of it, under any rounding of the full computation.
+double ActionManager::quietUntil(const FrameRun& r) {
+  constexpr double kUnder = 1 - 1e-5;
+  if (r.total == 0 || r.shown >= r.total) return static_cast<double>(r.duration) * kUnder;
+  return r.shown == 0 ? 0 : (static_cast<double>(r.shown) - Animate::kDueSlack) * r.period * kUnder;
+}
+
+ActionManager::FrameRun& ActionManager::RunLane::emplace_back() {
+  if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<FrameRun[]>(kBlock));
+  FrameRun& r = (*this)[size_++];
+  r = FrameRun{};
+  return r;
+}
+
+void ActionManager::RunLane::eraseDead() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    FrameRun& r = (*this)[i];
+    if (r.dead) continue;
+    if (kept != i) (*this)[kept] = std::move(r);
+    ++kept;
+  }
+  for (std::size_t i = kept; i < size_; ++i) (*this)[i] = FrameRun{};
+  size_ = kept;
 }
 
 // Drops the slots of finished runs, keeping the order of the others, and links the chains anew.
 void ActionManager::compactRuns() {
   if (laneGarbage_ == 0) return;
-  std::erase_if(lane_, [](const FrameRun& r) { return r.dead; });
+  lane_.eraseDead();
   laneGarbage_ = 0;
   for (FrameTarget& t : laneTargets_) {
     t.head = t.tail = -1;

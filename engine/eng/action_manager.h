@@ -73,10 +73,15 @@ class ActionManager {
   void finishEntry(Entry& entry, std::size_t& live);
   void compactIfIdle(bool endOfPass);
 
-  // One frame run, kept in the order added; `target` is its slot in laneTargets_.
+  // One frame run, kept in the order added; `target` is its slot in laneTargets_ (the node holds
+  // its slot + 1 while it has runs, so that no run needs a look-up by node).
   // What each step reads comes first, within one cache line.
   struct alignas(64) FrameRun {
     double elapsed = 0;
+    // Below this elapsed time the step shows no new frame and does not end the run (a bound a
+    // little under the exact time, which the full computation then decides).
+    double quietUntil = 0;
+    double period = 0;  // duration / total: the time of one frame shown
     std::uint64_t addedFrame = 0;
     float duration = 0;
     std::uint32_t shown = 0;
@@ -94,6 +99,23 @@ class ActionManager {
     Animation* animation = nullptr;  // retained
     Ptr<SpriteFrame> original;
     std::function<void()> done;
+  };
+  // The runs in the order added, in blocks of kBlock: growing moves no run and asks for no large
+  // block (a burst adds thousands in a frame), and the blocks are kept for the next runs.
+  class RunLane {
+   public:
+    std::size_t size() const { return size_; }
+    FrameRun& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const FrameRun& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    // A fresh run at the end.
+    FrameRun& emplace_back();
+    // Drops the dead runs, keeping the order of the others.
+    void eraseDead();
+
+   private:
+    static constexpr std::size_t kBlock = 128;
+    std::vector<std::unique_ptr<FrameRun[]>> blocks_;
+    std::size_t size_ = 0;
   };
   // The runs of one node: a chain through lane_ in the order added.
   struct FrameTarget {
@@ -113,11 +135,12 @@ class ActionManager {
   void endRun(std::size_t run);
   void stepRuns(float dt, std::uint64_t frame);
   void compactRuns();
+  static double quietUntil(const FrameRun& r);
+  static std::size_t framesDue(const FrameRun& r);
 
-  std::vector<FrameRun> lane_;
+  RunLane lane_;
   std::vector<FrameTarget> laneTargets_;
   std::vector<std::uint32_t> freeTargets_;
-  std::unordered_map<const Node*, std::uint32_t> laneByTarget_;
   std::size_t laneLive_ = 0;
   std::size_t laneGarbage_ = 0;
 

@@ -13,6 +13,7 @@ std::atomic<std::uint64_t> g_releases{0};
 void configureHeap() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapOwnPagesFrom));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepsFreeTop));
 #endif
 }
 

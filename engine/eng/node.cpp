@@ -12,7 +12,32 @@ namespace eng {
 
 namespace {
 std::uint64_t g_nextArrival = 1;
-}
+
+// A copy of a node's children for a walk that calls out (the calls may add and remove children),
+// kept on the stack for the few children most nodes have.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<Node*>& children) : size_(children.size()) {
+    if (size_ > kInline) {
+      heap_.assign(children.begin(), children.end());
+      data_ = heap_.data();
+    } else {
+      std::copy(children.begin(), children.end(), inline_);
+    }
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  Node* const* begin() const { return data_; }
+  Node* const* end() const { return data_ + size_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::size_t size_;
+  Node* inline_[kInline];
+  Node** data_ = inline_;
+  std::vector<Node*> heap_;
+};
+}  // namespace
 
 Node* Node::create() { return createObject<Node>(); }
 
@@ -56,8 +81,10 @@ void Node::addChild(Node* child, int z, int tag) {
   child->z_ = z;
   child->tag_ = tag;
   child->arrival_ = g_nextArrival++;
+  // The newest child goes after every child of its z or lower: a child whose z is not below the
+  // last one's keeps the list in order.
+  if (!children_.empty() && z < children_.back()->z_) childrenDirty_ = true;
   children_.push_back(child);
-  childrenDirty_ = true;
   if (running_) {
     child->onEnter();
     child->onEnterTransitionDidFinish();
@@ -77,9 +104,9 @@ const std::vector<Node*>& Node::children() const {
 
 void Node::sortChildrenIfNeeded() const {
   if (!childrenDirty_) return;
-  std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-    return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-  });
+  // Arrival numbers are unique, so the order is total and a plain sort gives the stable order.
+  std::sort(children_.begin(), children_.end(),
+            [](const Node* a, const Node* b) { return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_; });
   childrenDirty_ = false;
 }
 
@@ -137,7 +164,7 @@ void Node::cleanup() {
     d->eventDispatcher().removeForNode(this);
   }
   // Children may be removed by the clean-up of their siblings' callbacks: walk a snapshot.
-  std::vector<Node*> kids = children_;
+  const ChildSnapshot kids(children_);
   for (Node* child : kids) child->retain();
   for (Node* child : kids) {
     child->cleanup();
@@ -235,7 +262,7 @@ Rect Node::boundingBox() const {
 
 void Node::onEnter() {
   running_ = true;
-  std::vector<Node*> kids = children();
+  const ChildSnapshot kids(children());
   for (Node* child : kids) child->retain();
   for (Node* child : kids) {
     if (child->parent_ == this && !child->running_) child->onEnter();
@@ -250,7 +277,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-  std::vector<Node*> kids = children();
+  const ChildSnapshot kids(children());
   for (Node* child : kids) child->retain();
   for (Node* child : kids) {
     if (child->parent_ == this) child->onEnterTransitionDidFinish();
@@ -259,7 +286,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-  std::vector<Node*> kids = children();
+  const ChildSnapshot kids(children());
   for (Node* child : kids) child->retain();
   for (Node* child : kids) {
     if (child->parent_ == this) child->onExitTransitionDidStart();
@@ -273,7 +300,7 @@ void Node::onExit() {
     d->actionManager().pauseTarget(this);
   }
   running_ = false;
-  std::vector<Node*> kids = children();
+  const ChildSnapshot kids(children());
   for (Node* child : kids) child->retain();
   for (Node* child : kids) {
     if (child->parent_ == this && child->running_) child->onExit();

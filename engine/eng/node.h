@@ -272,12 +272,12 @@ class Node : public Object {
   bool cascadeOpacity_ = false;
   bool cascadeColor_ = false;
   // Kept by the action manager so that nodes without actions cost no look-up: set once the node is
-  // given an action (and left set), and while it has frame runs.
+  // given an action (and left set); the slot of its frame runs + 1 while it has any, else 0.
   bool hadActions_ = false;
-  bool hasFrameRuns_ = false;
   std::uint8_t opacity_ = 255;
   Color3B color_;
   int tag_ = kNoTag;
+  std::uint32_t frameSlot_ = 0;
   int z_ = 0;
   std::uint64_t arrival_ = 0;
   Node* parent_ = nullptr;

@@ -43,7 +43,11 @@ class Object {
   // Logs the refused call; out of line so the two calls above stay small.
   void refuse(const char* call) const;
 
+  friend class Scheduler;
   int refs_;
+  // Set by the scheduler once the object is given an update or a timer (and left set), so that
+  // objects that never scheduled anything cost no look-up when their nodes enter, exit or clean up.
+  bool scheduled_ = false;
   std::uint64_t id_;
 };
 

@@ -77,11 +77,13 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetEntries* Scheduler::entriesFor(const Object* target) const {
+  if (target && !target->scheduled_) return nullptr;
   auto it = targets_.find(target);
   return it == targets_.end() ? nullptr : it->second.get();
 }
 
 Scheduler::TargetEntries& Scheduler::entriesOrCreate(Object* target) {
+  if (target) target->scheduled_ = true;
   auto& slot = targets_[target];
   if (!slot) slot = std::make_unique<TargetEntries>();
   return *slot;

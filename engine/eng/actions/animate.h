@@ -33,9 +33,15 @@ class Animate : public FiniteTimeAction {
   // from k / total on, and the first frame from the start.
   static std::size_t framesDue(float t, std::size_t total) {
     // The small slack keeps float rounding of the frame times from showing a frame one step late.
-    const double due = std::floor(static_cast<double>(t) * static_cast<double>(total) + 1e-4) + 1;
-    return due <= 1 ? 1 : due >= static_cast<double>(total) ? total : static_cast<std::size_t>(due);
+    // The count is floor(x) + 1 held to 1..total; x is at least 1 where it is truncated, so the
+    // truncation is the floor (and costs no rounding call in the per-frame loops).
+    const double x = static_cast<double>(t) * static_cast<double>(total) + kDueSlack;
+    if (!(x < static_cast<double>(total) - 1)) return total;
+    if (x < 1) return 1;
+    return static_cast<std::size_t>(x) + 1;
   }
+  // The slack of framesDue, in frames.
+  static constexpr double kDueSlack = 1e-4;
 
  protected:
   // Shows the frame shown before the run again, when the animation asks for it.

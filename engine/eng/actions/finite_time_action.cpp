@@ -6,10 +6,6 @@
 
 namespace eng {
 
-namespace {
-constexpr double kTimeSlack = 1e-6;
-}
-
 void FiniteTimeAction::start(Node* target) {
   Action::start(target);
   elapsed_ = 0;
@@ -24,8 +20,6 @@ void FiniteTimeAction::step(float dt) {
 }
 
 bool FiniteTimeAction::isDone() const { return stepped_ && reached(elapsed_, duration_, duration_); }
-
-bool FiniteTimeAction::reached(double time, double end, double scale) { return time >= end - kTimeSlack * scale; }
 
 float FiniteTimeAction::progressAt(double local, double duration) {
   if (duration <= 0) return 1;

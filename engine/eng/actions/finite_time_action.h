@@ -33,7 +33,8 @@ class FiniteTimeAction : public Action {
 
   // True when `time` has reached `end` seconds, allowing for the rounding of float frame times and
   // durations summed over `scale` seconds (1e-6 relative: far below one frame).
-  static bool reached(double time, double end, double scale);
+  static bool reached(double time, double end, double scale) { return time >= end - kTimeSlack * scale; }
+  static constexpr double kTimeSlack = 1e-6;
   // Progress of a child `local` seconds into its `duration` (1 for a duration of 0), clamped to 0..1.
   static float progressAt(double local, double duration);
   // Takes the finite-time actions of `actions` for a composite named `who`; false (one log line)

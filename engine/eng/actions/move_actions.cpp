@@ -1,6 +1,9 @@
 #include "eng/actions/move_actions.h"
 
+#include <algorithm>
+
 #include "eng/actions/interpolate.h"
+#include "eng/log.h"
 #include "eng/node.h"
 
 namespace eng {
@@ -48,5 +51,56 @@ void MoveBy::update(float t) {
 }
 
 MoveBy* MoveBy::clone() const { return create(duration(), delta_); }
+
+MoveBySteps* MoveBySteps::create(std::span<const Step> steps) { return createObject<MoveBySteps>(steps); }
+
+bool MoveBySteps::init(std::span<const Step> steps) {
+  if (steps.size() == 0 || steps.size() > kMaxSteps) {
+    log("MoveBySteps: %zu steps (1 to %zu)", steps.size(), kMaxSteps);
+    return false;
+  }
+  count_ = 0;
+  total_ = 0;
+  for (const Step& s : steps) {
+    // As MoveBy::init and Sequence::init: the duration held as a float, the ends summed in double.
+    const float duration = std::max(0.0f, s.duration);
+    steps_[count_] = {duration, s.delta};
+    total_ += duration;
+    ends_[count_++] = total_;
+  }
+  setDuration(static_cast<float>(total_));
+  return true;
+}
+
+void MoveBySteps::start(Node* target) {
+  FiniteTimeAction::start(target);
+  current_ = 0;
+  currentStarted_ = false;
+}
+
+void MoveBySteps::update(float t) {
+  if (!target_) return;
+  const double time = t >= 1 ? total_ : t * total_;
+  while (current_ < count_) {
+    const Step& s = steps_[current_];
+    if (!currentStarted_) {
+      currentStarted_ = true;
+      from_ = target_->position();
+      previous_ = from_;
+    }
+    const double begin = current_ == 0 ? 0 : ends_[current_ - 1];
+    const bool last = t < 1 && !reached(time, ends_[current_], total_);
+    const float local = last ? progressAt(time - begin, s.duration) : 1.0f;
+    from_ += target_->position() - previous_;
+    const Vec2 p = local >= 1 ? from_ + s.delta : from_ + s.delta * local;
+    target_->setPosition(p);
+    previous_ = p;
+    if (last) return;
+    currentStarted_ = false;
+    ++current_;
+  }
+}
+
+MoveBySteps* MoveBySteps::clone() const { return create({steps_.data(), count_}); }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Frame runs (Sprite::runFrames) against the actions they stand in for: the same frame on every
 // frame, the same end call and removal frame, under pause, stop, removal and destruction.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,33 @@ TEST_F(FrameRunTest, ManyRunsOnOneSpriteAndManySpritesKeepTheirOrderAcrossCompac
   EXPECT_EQ(shared.sprite->frameName(), "f_5.png") << "the longer run shows its last frame after the other ends";
   for (const Side& s : sides) EXPECT_TRUE(s.parent->children().empty());
   EXPECT_EQ(Director::instance().actionManager().totalCount(), 0u);
+}
+
+TEST_F(FrameRunTest, ShowsTheSameFramesAsAnimateUnderIrregularFrameTimes) {
+  // Runs skip the frames in which nothing is due: frame times that land just before, on and just
+  // after the frames' times, of no time and of several frames, must show what Animate shows.
+  struct Timing {
+    int frames;
+    float delay;
+    unsigned loops;
+  };
+  const Timing timings[] = {{5, 0.1f, 1}, {24, 1.0f / 24, 1}, {34, 1.0f / 34, 2}, {3, 0.0137f, 5}, {5, 0.3f / 5, 1}};
+  const float dts[] = {1.0f / 60, 0.0f, 0.1f - 1e-6f, 1e-6f, 0.05f, 1.0f / 60, 0.0999999f, 0.2f, 0.0137f, 0.0001f};
+  for (const Timing& t : timings) {
+    SCOPED_TRACE(t.frames);
+    Ptr<Animation> animation(Animation::create(names(t.frames), t.delay, t.loops));
+    Side acted = makeSide(), ran = makeSide();
+    acted.sprite->runAction(Animate::create(animation.get()));
+    ran.sprite->runFrames(animation.get(), [&] { ++ran.calls; });
+    for (int frame = 0; frame < 400 && ran.calls == 0; ++frame) {
+      Director::instance().step(dts[static_cast<std::size_t>(frame) % std::size(dts)]);
+      ASSERT_EQ(ran.sprite->frameName(), acted.sprite->frameName()) << "frame " << frame;
+      ASSERT_EQ(ran.sprite->numberOfRunningActions(), acted.sprite->numberOfRunningActions()) << "frame " << frame;
+    }
+    EXPECT_EQ(ran.calls, 1);
+    acted.parent->removeFromParent(true);
+    ran.parent->removeFromParent(true);
+  }
 }
 
 }  // namespace

@@ -306,4 +306,42 @@ TEST_F(SchedulerTest, ATimerHoldsItsNodeForTheCallOnly) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(SchedulerTest, CleanUpUnschedulesANodeThatScheduledAndLeavesOthersAlone) {
+  int updates = 0, ticks = 0, quiet = 0;
+  Node* scheduled = addNode();
+  Node* never = addNode();
+  Node* again = addNode();
+  scheduler().scheduleUpdate(
+      scheduled, [&](float) { ++updates; }, false);
+  scheduler().schedule(
+      scheduled, "tick", [&](float) { ++ticks; }, 0, kRepeatForever, 0, false);
+  // Scheduled, then everything taken off: it may schedule again and run.
+  scheduler().scheduleUpdate(
+      again, [&](float) { ADD_FAILURE() << "unscheduled update ran"; }, false);
+  scheduler().unscheduleAllForTarget(again);
+  env.stepFrames(2);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(ticks, 2);
+  // A node that never scheduled pauses, resumes and cleans up without a trace in the scheduler.
+  Ptr<Node> keep(never);
+  never->pause();
+  EXPECT_FALSE(scheduler().isTargetPaused(never));
+  never->resume();
+  never->removeFromParent(true);
+  EXPECT_EQ(scheduler().updateCount(), 1u);
+  EXPECT_EQ(scheduler().timerCount(), 1u);
+  scheduler().scheduleUpdate(
+      again, [&](float) { ++quiet; }, false);
+  scheduled->pause();
+  EXPECT_TRUE(scheduler().isTargetPaused(scheduled));
+  scheduled->resume();
+  scheduled->removeFromParent(true);
+  EXPECT_EQ(scheduler().updateCount(), 1u);
+  EXPECT_EQ(scheduler().timerCount(), 0u);
+  env.stepFrames(3);
+  EXPECT_EQ(updates, 2) << "cleaned up";
+  EXPECT_EQ(ticks, 2) << "cleaned up";
+  EXPECT_EQ(quiet, 3);
+}
+
 }  // namespace
