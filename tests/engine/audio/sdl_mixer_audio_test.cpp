@@ -155,8 +155,31 @@ TEST(SdlMixerAudioFallback, NoDeviceGivesTheRecorderAndOneLogLine) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::unique_ptr<eng::Audio> audio = eng::SdlMixerAudio::create();
   unsetenv("SDL_AUDIODRIVER");
-  EXPECT_NE(dynamic_cast<eng::AudioRecorder*>(audio.get()), nullptr);
+  auto* recorder = dynamic_cast<eng::AudioRecorder*>(audio.get());
+  ASSERT_NE(recorder, nullptr);
   EXPECT_EQ(env.logCount("audio: no audio device"), 1);
+  // A long run without a device holds only the latest calls.
+  unsigned last = 0;
+  for (int i = 0; i < 100000; ++i) last = audio->playEffect("Sound/hit.mp3", false, 1, 0, 1);
+  audio->stopEffect(last);
+  EXPECT_LE(recorder->calls().size(), 256u);
+  EXPECT_EQ(recorder->calls().back(), "stopEffect " + std::to_string(last));
+  EXPECT_EQ(recorder->calls()[recorder->calls().size() - 2],
+            "playEffect Sound/hit.mp3 loop=0 -> " + std::to_string(last));
+}
+
+TEST(AudioRecorderTest, KeepsEveryCallOrOnlyTheLatestWhenBounded) {
+  eng::AudioRecorder every, latest(4), one(0);
+  for (int i = 0; i < 10; ++i)
+    for (eng::AudioRecorder* r : {&every, &latest, &one}) r->preloadEffect(std::to_string(i));
+  EXPECT_EQ(every.calls().size(), 10u);
+  EXPECT_EQ(every.calls().front(), "preloadEffect 0");
+  ASSERT_LE(latest.calls().size(), 4u);
+  ASSERT_GE(latest.calls().size(), 2u);
+  EXPECT_EQ(latest.calls().back(), "preloadEffect 9");
+  EXPECT_EQ(latest.calls()[latest.calls().size() - 2], "preloadEffect 8");
+  ASSERT_EQ(one.calls().size(), 1u);
+  EXPECT_EQ(one.calls().back(), "preloadEffect 9");
 }
 
 }  // namespace

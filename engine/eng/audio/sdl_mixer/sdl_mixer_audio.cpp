@@ -16,6 +16,8 @@ namespace eng {
 namespace {
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
+// Calls the stand-in kept when there is no sound device: the latest few, for a look in a debugger.
+constexpr std::size_t kRecordedWithoutDevice = 256;
 
 // ALSA writes every failure to open a device to standard error; without a sound card that is a
 // screenful of lines the game does not want. The one log line below says what matters.
@@ -26,14 +28,14 @@ std::unique_ptr<Audio> SdlMixerAudio::create() {
   snd_lib_error_set_handler(quietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log("audio: no audio device (%s); sounds are recorded, not played", SDL_GetError());
-    return std::make_unique<AudioRecorder>();
+    return std::make_unique<AudioRecorder>(kRecordedWithoutDevice);
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log("audio: no audio device (%s); sounds are recorded, not played", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::make_unique<AudioRecorder>();
+    return std::make_unique<AudioRecorder>(kRecordedWithoutDevice);
   }
   Mix_AllocateChannels(kInitialChannels);
   return std::unique_ptr<Audio>(new SdlMixerAudio());
