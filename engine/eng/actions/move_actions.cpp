@@ -8,6 +8,18 @@
 
 namespace eng {
 
+namespace {
+// Puts target a fraction t of delta along its path from `from`, after shifting the path by
+// whatever moved the node since the last step (exactly 0 when nothing did); t of 1 ends exactly
+// at from + delta.
+void stepMoveBy(Node* target, Vec2& from, Vec2& previous, Vec2 delta, float t) {
+  from += target->position() - previous;
+  const Vec2 p = t >= 1 ? from + delta : from + delta * t;
+  target->setPosition(p);
+  previous = p;
+}
+}  // namespace
+
 MoveTo* MoveTo::create(float duration, Vec2 to) { return createObject<MoveTo>(duration, to); }
 
 bool MoveTo::init(float duration, Vec2 to) {
@@ -42,12 +54,7 @@ void MoveBy::start(Node* target) {
 }
 
 void MoveBy::update(float t) {
-  if (!target_) return;
-  // Whatever moved the node since the last step shifts the path (exactly 0 when nothing did).
-  from_ += target_->position() - previous_;
-  const Vec2 p = t >= 1 ? from_ + delta_ : from_ + delta_ * t;
-  target_->setPosition(p);
-  previous_ = p;
+  if (target_) stepMoveBy(target_, from_, previous_, delta_, t);
 }
 
 MoveBy* MoveBy::clone() const { return create(duration(), delta_); }
@@ -90,11 +97,7 @@ void MoveBySteps::update(float t) {
     }
     const double begin = current_ == 0 ? 0 : ends_[current_ - 1];
     const bool last = t < 1 && !reached(time, ends_[current_], total_);
-    const float local = last ? progressAt(time - begin, s.duration) : 1.0f;
-    from_ += target_->position() - previous_;
-    const Vec2 p = local >= 1 ? from_ + s.delta : from_ + s.delta * local;
-    target_->setPosition(p);
-    previous_ = p;
+    stepMoveBy(target_, from_, previous_, s.delta, last ? progressAt(time - begin, s.duration) : 1.0f);
     if (last) return;
     currentStarted_ = false;
     ++current_;

@@ -19,6 +19,22 @@ std::uint64_t columnMask(int first, int last) {
   return upToLast & ~((std::uint64_t{1} << first) - 1);
 }
 
+// A quad's bounding rectangle: min x, min y, max x, max y.
+struct Bounds {
+  float minX, minY, maxX, maxY;
+};
+Bounds boundsOf(const Quad& q) {
+  const QuadVertex* v = &q.bl;
+  Bounds b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (int i = 1; i < 4; ++i) {
+    b.minX = std::min(b.minX, v[i].position.x);
+    b.maxX = std::max(b.maxX, v[i].position.x);
+    b.minY = std::min(b.minY, v[i].position.y);
+    b.maxY = std::max(b.maxY, v[i].position.y);
+  }
+  return b;
+}
+
 bool sameValues(const ShaderProgram::Value* a, const ShaderProgram::Value* b, std::uint32_t n) {
   for (std::uint32_t i = 0; i < n; ++i) {
     if (a[i].location != b[i].location || a[i].count != b[i].count) return false;
@@ -74,14 +90,7 @@ std::uint32_t DrawList::stateFor(unsigned texture, BlendFunc blend, const Shader
 }
 
 bool DrawList::cellsOf(const Quad& q, Cells* cells) const {
-  const QuadVertex* v = &q.bl;
-  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
-  for (int i = 1; i < 4; ++i) {
-    minX = std::min(minX, v[i].position.x);
-    maxX = std::max(maxX, v[i].position.x);
-    minY = std::min(minY, v[i].position.y);
-    maxY = std::max(maxY, v[i].position.y);
-  }
+  const auto [minX, minY, maxX, maxY] = boundsOf(q);
   const float x0 = area_.minX(), x1 = area_.maxX(), y0 = area_.minY(), y1 = area_.maxY();
   if (!std::isfinite(minX + maxX + minY + maxY)) {
     // No bounds to judge by: the quad covers the whole grid.
@@ -199,21 +208,8 @@ bool DrawList::sameAs(const DrawList& other) const {
 }
 
 std::size_t DrawList::fewestBatches() const {
-  struct Box {
-    float x0, y0, x1, y1;
-  };
-  std::vector<Box> boxes(quads_.size());
-  for (std::size_t i = 0; i < quads_.size(); ++i) {
-    const QuadVertex* v = &quads_[i].bl;
-    Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-    for (int k = 1; k < 4; ++k) {
-      b.x0 = std::min(b.x0, v[k].position.x);
-      b.x1 = std::max(b.x1, v[k].position.x);
-      b.y0 = std::min(b.y0, v[k].position.y);
-      b.y1 = std::max(b.y1, v[k].position.y);
-    }
-    boxes[i] = b;
-  }
+  std::vector<Bounds> boxes(quads_.size());
+  for (std::size_t i = 0; i < quads_.size(); ++i) boxes[i] = boundsOf(quads_[i]);
   // A quad's run: the clip steps before its step. Quads arrive in step order within a run.
   std::vector<std::size_t> runOf(steps_.size(), 0);
   for (std::size_t k = 0, run = 0; k < steps_.size(); ++k) {
@@ -240,10 +236,10 @@ std::size_t DrawList::fewestBatches() const {
     }
     const std::uint32_t state = steps_[quadStep_[i]].state;
     runStates.push_back(state);
-    const Box& a = boxes[i];
+    const Bounds& a = boxes[i];
     for (std::size_t j = runStart; j < i; ++j) {
-      const Box& b = boxes[j];
-      if (a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0) continue;
+      const Bounds& b = boxes[j];
+      if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) continue;
       const std::size_t need = level[j] + (steps_[quadStep_[j]].state != state ? 1 : 0);
       level[i] = std::max(level[i], need);
     }
