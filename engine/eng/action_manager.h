@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "eng/ptr.h"
@@ -12,6 +11,7 @@
 namespace eng {
 
 class Action;
+struct ActionList;
 class Animation;
 class Node;
 class Sprite;
@@ -66,58 +66,71 @@ class ActionManager {
   // Frame number used to mark actions added now (set by the director at each frame start).
   void setCurrentFrame(std::uint64_t frame) { frame_ = frame; }
 
+  // The node being destroyed leaves the manager: its action list is dropped with the next
+  // compaction, its frame runs now (without a frame restored). Called by every node's destructor
+  // that holds either, director or not, so that no list or run points at a freed node.
+  static void forget(Node* node);
+
  private:
-  struct Entry;
-  struct TargetActions;
-  TargetActions* find(const Node* target) const;
-  void finishEntry(Entry& entry, std::size_t& live);
+  static ActionList* find(const Node* target);
+  void finishEntry(ActionList& list, std::size_t i);
   void compactIfIdle(bool endOfPass);
 
-  // One frame run, kept in the order added; `target` is its slot in laneTargets_ (the node holds
-  // its slot + 1 while it has runs, so that no run needs a look-up by node).
-  // What each step reads comes first, within one cache line.
-  struct alignas(64) FrameRun {
+  // Records kept in blocks: growing moves none of them and asks for no large block (a burst adds
+  // thousands in a frame), and the blocks are kept for the next ones.
+  template <class T, std::size_t kBlock>
+  class Blocks {
+   public:
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    // A fresh record at the end.
+    T& emplace_back() {
+      if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<T[]>(kBlock));
+      T& r = (*this)[size_++];
+      r = T{};
+      return r;
+    }
+    void resize(std::size_t n) { size_ = n; }
+
+   private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
+  };
+  // A frame run is split in two. Its clock, in the lane in the order added, is what every step of
+  // every run reads (two to a cache line, moved freely when the lane is compacted); the rest of it,
+  // read only when a frame is due, stays in one place from its start to its end (its id).
+  struct alignas(32) RunClock {
     double elapsed = 0;
     // Below this elapsed time the step shows no new frame and does not end the run (a bound a
     // little under the exact time, which the full computation then decides).
     double quietUntil = 0;
-    double period = 0;  // duration / total: the time of one frame shown
     std::uint64_t addedFrame = 0;
+    std::uint32_t run = 0;  // its RunDetail
+    bool dead = false;
+    bool paused = false;
+  };
+  // What a step that shows a frame reads lies in the first cache line.
+  struct alignas(64) RunDetail {
+    double period = 0;  // duration / total: the time of one frame shown
     float duration = 0;
     std::uint32_t shown = 0;
-    std::uint32_t total = 0;  // frames x loops
-    std::uint32_t names = 0;  // frames of one loop
-    std::uint32_t target = 0;
-    std::int32_t prev = -1;
+    std::uint32_t total = 0;   // frames x loops
+    std::uint32_t names = 0;   // frames of one loop
+    std::uint32_t target = 0;  // its slot in laneTargets_
+    std::uint32_t clock = 0;   // its place in the lane
+    std::int32_t prev = -1;    // the target's runs, in the order added
     std::int32_t next = -1;
     int tag = -1;
     bool started = false;
-    bool dead = false;
-    bool paused = false;
     bool removeAtEnd = false;
     Sprite* sprite = nullptr;
-    Animation* animation = nullptr;  // retained
+    Animation* animation = nullptr;  // retained; null once the run has ended
     Ptr<SpriteFrame> original;
     std::function<void()> done;
   };
-  // The runs in the order added, in blocks of kBlock: growing moves no run and asks for no large
-  // block (a burst adds thousands in a frame), and the blocks are kept for the next runs.
-  class RunLane {
-   public:
-    std::size_t size() const { return size_; }
-    FrameRun& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const FrameRun& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-    // A fresh run at the end.
-    FrameRun& emplace_back();
-    // Drops the dead runs, keeping the order of the others.
-    void eraseDead();
-
-   private:
-    static constexpr std::size_t kBlock = 128;
-    std::vector<std::unique_ptr<FrameRun[]>> blocks_;
-    std::size_t size_ = 0;
-  };
-  // The runs of one node: a chain through lane_ in the order added.
+  // The runs of one node: a chain of run ids in the order added (the node holds its slot + 1 while
+  // it has runs, so that no run needs a look-up by node).
   struct FrameTarget {
     Node* node = nullptr;
     std::int32_t head = -1;
@@ -132,21 +145,24 @@ class ActionManager {
   void stopRuns(const Node* node);
   void stopRun(std::int32_t run);
   void pauseRuns(const Node* node, bool paused);
-  void endRun(std::size_t run);
+  void endRun(std::int32_t run);
   void stepRuns(float dt, std::uint64_t frame);
   void compactRuns();
-  static double quietUntil(const FrameRun& r);
-  static std::size_t framesDue(const FrameRun& r);
+  static double quietUntil(const RunDetail& r);
+  static std::size_t framesDue(const RunClock& c, const RunDetail& r);
+  RunDetail& detail(std::int32_t run) { return details_[static_cast<std::size_t>(run)]; }
 
-  RunLane lane_;
+  Blocks<RunClock, 512> lane_;
+  Blocks<RunDetail, 128> details_;
+  std::vector<std::uint32_t> freeDetails_;
   std::vector<FrameTarget> laneTargets_;
   std::vector<std::uint32_t> freeTargets_;
   std::size_t laneLive_ = 0;
   std::size_t laneGarbage_ = 0;
 
   std::uint64_t frame_ = 0;
-  std::vector<std::unique_ptr<TargetActions>> order_;
-  std::unordered_map<const Node*, TargetActions*> byTarget_;
+  // Every node's list, in the order of their first action; a node holds its own (no look-up).
+  std::vector<std::unique_ptr<ActionList>> order_;
   // Depth of update passes and removals under way; lists are compacted only at depth 0.
   int busy_ = 0;
   // Entries in all lists, and those of them finished but not yet dropped.

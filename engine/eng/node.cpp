@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "eng/action.h"
+#include "eng/action_manager.h"
 #include "eng/director.h"
 #include "eng/log.h"
 
@@ -49,6 +50,7 @@ Node::~Node() {
     d->scheduler().unscheduleAllForTarget(this);
     d->eventDispatcher().removeForNode(this);
   }
+  if (actions_ || frameSlot_ != 0) ActionManager::forget(this);
   std::vector<Node*> kids;
   kids.swap(children_);
   for (Node* child : kids) {

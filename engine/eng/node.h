@@ -14,6 +14,7 @@
 namespace eng {
 
 class Action;
+struct ActionList;
 class Renderer;
 
 // Tag value of a node or action that has none.
@@ -271,9 +272,10 @@ class Node : public Object {
   bool paused_ = false;
   bool cascadeOpacity_ = false;
   bool cascadeColor_ = false;
-  // Kept by the action manager so that nodes without actions cost no look-up: set once the node is
-  // given an action (and left set); the slot of its frame runs + 1 while it has any, else 0.
-  bool hadActions_ = false;
+  // Kept by the action manager so that a node's actions cost no look-up: its action list (from its
+  // first action until the list is dropped empty), and the slot of its frame runs + 1 while it has
+  // any, else 0.
+  ActionList* actions_ = nullptr;
   std::uint8_t opacity_ = 255;
   Color3B color_;
   int tag_ = kNoTag;

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "eng/actions/animation.h"
 #include "eng/director.h"
 #include "eng/ptr.h"
 #include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/testkit/recorders.h"
 #include "engine/core/probes.h"
 #include "support/engine_test.h"
 
@@ -156,6 +159,31 @@ TEST_F(ActionManagerTest, ANewNodeNeverInheritsTheStateOfADeadOne) {
   }));
   env.stepFrames(3);
   EXPECT_EQ(steps, 2);
+}
+
+// A node kept outside the tree outlives the director that ran its actions and frames: it forgets
+// that director's manager, works under the next director, and its end touches neither.
+TEST_F(ActionManagerTest, ANodeThatOutlivesTheDirectorWorksUnderTheNext) {
+  eng::testkit::addFrames({"a.png", "b.png"}, 8, 8);
+  eng::Ptr<eng::Sprite> kept(eng::Sprite::createWithSpriteFrameName("a.png"));
+  int oldSteps = 0, newSteps = 0;
+  kept->runAction(CallAction::create([&](float) { ++oldSteps; }, 100));
+  kept->runFrames(eng::Animation::create({"a.png", "b.png"}, 0.1f));
+  EXPECT_EQ(kept->numberOfRunningActions(), 2u);
+  Director::resetInstance();
+  auto* next = eng::Scene::create();
+  env.runScene(next);
+  EXPECT_EQ(kept->numberOfRunningActions(), 0u);
+  next->addChild(kept.get());
+  kept->runAction(CallAction::create([&](float) { ++newSteps; }, 100));
+  env.stepFrames(3);
+  EXPECT_EQ(oldSteps, 0);
+  EXPECT_EQ(newSteps, 3);
+  EXPECT_EQ(kept->numberOfRunningActions(), 1u);
+  kept->removeFromParent(false);
+  kept.reset();
+  env.stepFrames(1);
+  EXPECT_EQ(Director::instance().actionManager().totalCount(), 0u);
 }
 
 }  // namespace
