@@ -395,8 +395,8 @@ bool ActionManager::hasFramesTagged(int tag, const Node* target) const {
   if (!target || target->frameSlot_ == 0) return false;
   const FrameTarget& t = laneTargets_[target->frameSlot_ - 1];
   if (t.tagged == 0) return false;
-  for (std::int32_t run = t.head; run >= 0; run = details_[static_cast<std::size_t>(run)].next)
-    if (details_[static_cast<std::size_t>(run)].tag == tag) return true;
+  for (std::int32_t run = t.head; run >= 0; run = detail(run).next)
+    if (detail(run).tag == tag) return true;
   return false;
 }
 
@@ -479,7 +479,7 @@ void ActionManager::compactRuns() {
     }
     ++kept;
   }
-  lane_.resize(kept);
+  lane_.truncate(kept);
   laneGarbage_ = 0;
 }
 

@@ -91,7 +91,8 @@ class ActionManager {
       r = T{};
       return r;
     }
-    void resize(std::size_t n) { size_ = n; }
+    // Keeps the first n records (n at most size()).
+    void truncate(std::size_t n) { size_ = n; }
 
    private:
     std::vector<std::unique_ptr<T[]>> blocks_;
@@ -151,6 +152,7 @@ class ActionManager {
   static double quietUntil(const RunDetail& r);
   static std::size_t framesDue(const RunClock& c, const RunDetail& r);
   RunDetail& detail(std::int32_t run) { return details_[static_cast<std::size_t>(run)]; }
+  const RunDetail& detail(std::int32_t run) const { return details_[static_cast<std::size_t>(run)]; }
 
   Blocks<RunClock, 512> lane_;
   Blocks<RunDetail, 128> details_;
