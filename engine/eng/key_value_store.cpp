@@ -386,6 +386,7 @@ bool KeyValueStore::writeUnwritten(std::string* why) {
 
 bool KeyValueStore::holdUnwritten(const std::string& key, std::optional<std::string> value, const char* what) {
   unwritten_[key] = std::move(value);
+  if (batches_ > 0) return true;
   const std::size_t held = unwritten_.size();
   std::string why;
   if (writeUnwritten(&why)) {
@@ -441,6 +442,30 @@ bool KeyValueStore::flush() {
     return true;
   }
   log("KeyValueStore: cannot write the %zu values held in memory (%s)", held, why.c_str());
+  return false;
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(&store) {
+  std::lock_guard<std::mutex> lock(store.mutex_);
+  ++store.batches_;
+}
+
+bool KeyValueStore::Batch::end() {
+  if (!store_) return true;
+  const bool written = store_->endBatch();
+  store_ = nullptr;
+  return written;
+}
+
+bool KeyValueStore::endBatch() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (--batches_ > 0) return true;
+  const std::size_t held = unwritten_.size();
+  std::string why;
+  if (writeUnwritten(&why)) return true;
+  log("KeyValueStore: cannot write the %zu values of a batch (%s); kept in memory and written again at the next "
+      "write",
+      held, why.c_str());
   return false;
 }
 

@@ -35,7 +35,8 @@ class KeyValueStore {
 
   // Stores value under key. The value is the one of record at once (get reads it back); true when
   // it is durable on disk. A write that fails (a full disk) keeps the value in memory with a log
-  // line; every value held so is written again at the next set, remove or flush.
+  // line; every value held so is written again at the next set, remove or flush. While a batch is
+  // open the value waits for the batch's end, and the set is true.
   bool set(const std::string& key, const std::string& value);
   // Value under key, or the empty text when absent. Each key is read from the file once; later
   // reads answer from memory, which takes a written value only once it is stored.
@@ -45,8 +46,27 @@ class KeyValueStore {
   bool remove(const std::string& key);
   // Writes every value held in memory; true when none is left unwritten.
   bool flush();
-  // Values (and removals) held in memory because their write failed.
+  // Values (and removals) held in memory: those of an open batch, and those whose write failed.
   std::size_t unwrittenCount() const;
+
+  // Sets and removals made while a batch is open reach the file together when it ends, in one
+  // transaction: a process that ends before then leaves none of them written, one that ends after
+  // leaves all. Reads see them at once. Batches nest (the outermost end writes), and a write made
+  // meanwhile from another thread joins the batch. A batch lives in one scope and ends before its
+  // store closes.
+  class Batch {
+   public:
+    explicit Batch(KeyValueStore& store = KeyValueStore::instance());
+    ~Batch() { end(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends the batch now; true when nothing is left unwritten. A write that fails is held and
+    // logged as a failed set is. Later calls do nothing and say true.
+    bool end();
+
+   private:
+    KeyValueStore* store_;
+  };
   // True while the database is open.
   bool isOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
@@ -75,8 +95,13 @@ class KeyValueStore {
   // Keeps key's value of record in memory after a failed write and says so (mutex_ held).
   bool holdUnwritten(const std::string& key, std::optional<std::string> value, const char* what);
 
+  // Ends one batch; the outermost writes what is held (Batch::end).
+  bool endBatch();
+
   std::string path_;
   sqlite3* db_;
+  // Batches open (mutex_): while any is, writes are only held.
+  int batches_ = 0;
   // Statements prepared once per open; used under mutex_.
   sqlite3_stmt* setStmt_ = nullptr;
   sqlite3_stmt* getStmt_ = nullptr;

@@ -376,6 +376,102 @@ TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheValueOfRecordInMemoryUntilItIsWrit
   EXPECT_EQ(last.get("late"), "2");
 }
 
+TEST_F(KeyValueStoreTest, ABatchIsReadAtOnceAndReachesTheFileWhenTheOutermostEnds) {
+  KeyValueStore& store = KeyValueStore::instance();
+  ASSERT_TRUE(store.set("claim", "owed"));
+  ASSERT_TRUE(store.set("coins", "100"));
+  // What the file holds, read through a connection of its own.
+  auto onDisk = [&](const char* key) {
+    sqlite3* db = nullptr;
+    std::string value = "(absent)";
+    if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key = ?", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return value;
+  };
+  {
+    KeyValueStore::Batch outer(store);
+    EXPECT_TRUE(store.set("coins", "150"));
+    {
+      KeyValueStore::Batch inner(store);
+      EXPECT_TRUE(store.remove("claim"));
+      EXPECT_TRUE(inner.end());
+      EXPECT_TRUE(inner.end()) << "a second end does nothing";
+    }
+    EXPECT_EQ(store.get("coins"), "150");
+    EXPECT_FALSE(store.has("claim"));
+    EXPECT_EQ(store.unwrittenCount(), 2u);
+    EXPECT_EQ(onDisk("coins"), "100") << "the inner end writes nothing";
+    EXPECT_EQ(onDisk("claim"), "owed");
+  }
+  EXPECT_EQ(store.unwrittenCount(), 0u);
+  EXPECT_EQ(onDisk("coins"), "150");
+  EXPECT_EQ(onDisk("claim"), "(absent)");
+
+  // A batch the disk cannot take is held and written with the next write, as a failed set is.
+  KeyValueStore::resetInstance();
+  const tw::Failures failures = tw::onSimulatedFullDisk(env.writablePath(), [&](tw::SmallDisk& disk) -> tw::Failures {
+    KeyValueStore small(dbPath());
+    disk.fill();
+    {
+      KeyValueStore::Batch batch(small);
+      small.set("coins", "175");
+      small.set("gems", "2");
+      EXPECT_FALSE(batch.end());
+    }
+    EXPECT_EQ(env.logCount("KeyValueStore: cannot write the 2 values of a batch (database or disk is full); kept in "
+                           "memory and written again at the next write"),
+              1);
+    EXPECT_EQ(small.get("coins"), "175");
+    disk.makeRoom();
+    EXPECT_TRUE(small.set("hearts", "5"));
+    EXPECT_EQ(small.unwrittenCount(), 0u);
+    return tw::Failures{};
+  });
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(onDisk("gems"), "2");
+}
+
+// A writer is killed inside a batch, between its two writes: the batch leaves nothing, and every
+// batch before it is whole. Each batch credits a count and clears the claim it pays, as a reward
+// that must be paid once does.
+TEST_F(KeyValueStoreTest, AWriterKilledInsideABatchLeavesNoneOfIt) {
+  const std::string path = dbPath();
+  auto key = [](const char* name, int i) { return name + std::to_string(i); };
+  for (int killAt : {0, 1, 6}) {
+    SCOPED_TRACE("killed in batch " + std::to_string(killAt));
+    std::filesystem::remove(path);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KeyValueStore store(path);
+      for (int i = 0;; ++i) {
+        store.set(key("claim", i), "owed");
+        KeyValueStore::Batch together(store);
+        store.set(key("paid", i), "yes");
+        if (i == killAt) ::raise(SIGKILL);
+        store.remove(key("claim", i));
+      }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    KeyValueStore store(path);
+    for (int i = 0; i < killAt; ++i) {
+      EXPECT_TRUE(store.has(key("paid", i))) << i;
+      EXPECT_FALSE(store.has(key("claim", i))) << i;
+    }
+    EXPECT_FALSE(store.has(key("paid", killAt))) << "the batch cut short left its first write";
+    EXPECT_EQ(store.get(key("claim", killAt)), "owed");
+  }
+  EXPECT_EQ(env.logLines().size(), 0u);
+}
+
 TEST_F(KeyValueStoreTest, ASecondDamagedFileNeverReplacesTheFirstKeptOne) {
   const std::string path = dbPath();
   writeFile(path, std::string(3000, 'x'));
