@@ -4,6 +4,7 @@
 #include "Popup/PopupKit.h"
 #include "UI/MyMenuItemSprite.h"
 #include "UI/UiSound.h"
+#include "eng/key_value_store.h"
 #include "eng/log.h"
 #include "eng/menu.h"
 #include "eng/sprite.h"
@@ -22,6 +23,8 @@ void payLeftBehind(UserData* user) {
     user->setinfinityScore(0);
     user->setoldWeek(week);
   }
+  // The coins and the cleared reward are stored together, so the reward is paid once.
+  eng::KeyValueStore::Batch together;
   user->setcoin(user->getcoin() + coins);
   user->setweeklyReward(0, -1);
   eng::log("InfinityRewardPop: the weekly reward of %d coins left pending is paid", coins);
@@ -118,6 +121,7 @@ void InfinityRewardPop::onClose(eng::Object*) {
   UserData* user = UserData::getInstance();
   // A reward the check stored is paid while it is still pending, and only once.
   if (!pending || user->getweeklyReward() > 0) {
+    eng::KeyValueStore::Batch together;
     user->setcoin(user->getcoin() + reward);
     if (pending) user->setweeklyReward(0, -1);
   }

@@ -20,6 +20,7 @@
 #include "UI/WarningPopup.h"
 #include "eng/actions/actions.h"
 #include "eng/bitmap_label.h"
+#include "eng/key_value_store.h"
 #include "eng/log.h"
 #include "eng/menu.h"
 #include "eng/object_array.h"
@@ -522,6 +523,9 @@ void PlantPopup::onShowPopup(LayerPopup* popup, bool shown) {
   }
   UserData* user = UserData::getInstance();
   if (!user->getisTutorialPlant()) return;
+  // The credit and the cleared claim are stored together: an end between the two would credit the
+  // reward again at the next start.
+  eng::KeyValueStore::Batch together;
   creditReward(rewardPopup->getItemNum());
   user->setharvestReward(0, -1);
 }
@@ -599,6 +603,7 @@ void PlantPopup::creditPendingHarvest() {
   // The pot was stored empty after the reward was stored pending; empty it again in case the end
   // came between the two.
   ManagerPlant::sharedManagerPlant()->setInitPot(pot);
+  eng::KeyValueStore::Batch together;
   creditReward(kind);
   user->setharvestReward(0, -1);
 }
