@@ -435,6 +435,7 @@ bool KeyValueStore::remove(const std::string& key) {
 
 bool KeyValueStore::flush() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (batches_ > 0) return false;
   const std::size_t held = unwritten_.size();
   std::string why;
   if (writeUnwritten(&why)) {

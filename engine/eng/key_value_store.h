@@ -44,7 +44,8 @@ class KeyValueStore {
   bool has(const std::string& key) const;
   // Removes key; a removal that cannot be written is held like a set.
   bool remove(const std::string& key);
-  // Writes every value held in memory; true when none is left unwritten.
+  // Writes every value held in memory; true when none is left unwritten. While a batch is open it
+  // writes nothing (the batch's end will) and is false.
   bool flush();
   // Values (and removals) held in memory: those of an open batch, and those whose write failed.
   std::size_t unwrittenCount() const;

@@ -406,7 +406,8 @@ TEST_F(KeyValueStoreTest, ABatchIsReadAtOnceAndReachesTheFileWhenTheOutermostEnd
     EXPECT_EQ(store.get("coins"), "150");
     EXPECT_FALSE(store.has("claim"));
     EXPECT_EQ(store.unwrittenCount(), 2u);
-    EXPECT_EQ(onDisk("coins"), "100") << "the inner end writes nothing";
+    EXPECT_FALSE(store.flush()) << "a flush leaves the open batch to its end";
+    EXPECT_EQ(onDisk("coins"), "100") << "neither the inner end nor a flush writes";
     EXPECT_EQ(onDisk("claim"), "owed");
   }
   EXPECT_EQ(store.unwrittenCount(), 0u);
