@@ -70,6 +70,23 @@ bool writeSheet(const Manifest& manifest, const SheetDesc& sheet, PaintKit& kit,
   return true;
 }
 
+// An image file: its frame drawn whole at its size, as a PNG.
+bool writeImage(const ImageDesc& desc, PaintKit& kit, const std::string& outDir, GenerateCounts* counts,
+                std::string* error) {
+  const FrameDesc& f = desc.frame;
+  Picture picture(f.width, f.height);
+  if (!paintFrame(f, picture, kit, error)) return false;
+  std::optional<std::string> png = pngBytes(picture.image());
+  if (!png) {
+    *error = "cannot encode the image \"" + f.name + "\"";
+    return false;
+  }
+  if (!writeFile(outDir + "/" + f.name, *png, error)) return false;
+  counts->images += 1;
+  counts->bytes += static_cast<long>(png->size());
+  return true;
+}
+
 }  // namespace
 
 bool generateArt(const Manifest& manifest, TextPainter& painter, SvgArt& svg, const std::string& outDir,
@@ -78,6 +95,10 @@ bool generateArt(const Manifest& manifest, TextPainter& painter, SvgArt& svg, co
   for (const SheetDesc& sheet : manifest.sheets) {
     if (sheet.keep) continue;
     if (!writeSheet(manifest, sheet, kit, outDir, counts, error)) return false;
+  }
+  for (const ImageDesc& image : manifest.images) {
+    if (image.keep) continue;
+    if (!writeImage(image, kit, outDir, counts, error)) return false;
   }
   for (const FontDesc& font : manifest.fonts) {
     if (font.keep) continue;

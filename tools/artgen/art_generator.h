@@ -1,5 +1,5 @@
-// Turns the manifest into files under a resource folder: every sheet, bitmap font and particle
-// definition that is not kept (real art).
+// Turns the manifest into files under a resource folder: every sheet, image file, bitmap font and
+// particle definition that is not kept (real art).
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace artgen {
 
 struct GenerateCounts {
-  int sheets = 0, frames = 0, fonts = 0, particles = 0;
+  int sheets = 0, frames = 0, images = 0, fonts = 0, particles = 0;
   long bytes = 0;       // written, all files
   long pagePixels = 0;  // the sheets' pages, width x height summed
 };

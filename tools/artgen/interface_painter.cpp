@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "painters.h"
 
@@ -544,12 +546,75 @@ void drawBadge(cairo_t* cr, TextPainter& text, double cx, double cy, double r, c
   text.drawText(cr, cx - r * 0.85, cy - r * 0.8, r * 1.7, r * 1.6, label, s);
 }
 
+// The weekly and kill reward panels: a panel with its title in a band at the top (the caption's
+// first line) and, each in its place, the words for the numbers the popup writes on it (the
+// caption's next lines), with a coin beside each coin count (and the weekly one's star). Places are in pixels from the
+// top-left corner of the popups' 586 x 800 panel, scaled to the frame's size.
+bool paintRewardPanel(const FrameDesc& f, cairo_t* cr, PaintKit& kit, Shape shape, const std::string& style,
+                      std::string* error) {
+  struct Box {
+    double x, y, w, h;
+  };
+  struct Layout {
+    const char* style;
+    std::vector<Box> labels, coins, stars;
+  };
+  static const Layout kLayouts[] = {
+      // The best score (its number at 428-478, ending at x 393), then the reward (543-573, ending at 373).
+      // A star over them, in the panel's open top.
+      {"weekly-reward", {{60, 374, 466, 44}, {60, 494, 466, 40}}, {{382, 540, 34, 34}}, {{213, 172, 160, 160}}},
+      // What the cells are (over their view, 223-573), then the total (588-618, ending at 373).
+      {"kill-reward", {{60, 150, 466, 40}, {110, 586, 220, 34}}, {{382, 585, 34, 34}}, {}},
+  };
+  const Layout* layout = nullptr;
+  for (const Layout& l : kLayouts)
+    if (style == l.style) layout = &l;
+  if (!layout) {
+    *error = frameError(f, "a panel style is weekly-reward or kill-reward");
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = f.caption.find('\n', from);
+    lines.push_back(f.caption.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  if (lines.size() != 1 + layout->labels.size()) {
+    *error =
+        frameError(f, "a " + style + " caption is its title and " + std::to_string(layout->labels.size()) + " lines");
+    return false;
+  }
+  const double w = f.width, h = f.height, sx = w / 586, sy = h / 800;
+  drawPlate(cr, shape, 0, 0, w, h, f.fill, true);
+  const double in = rimOf(w, h) * 2.6 + 12 * sx;
+  drawPlate(cr, Shape::Round, in, 52 * sy, w - 2 * in, 80 * sy, shade(f.fill, 0.55), false);
+  kit.text.drawText(cr, in + 12 * sx, 58 * sy, w - 2 * (in + 12 * sx), 68 * sy, lines[0], captionStyle(44 * sy));
+  for (std::size_t i = 0; i < layout->labels.size(); ++i) {
+    const Box& b = layout->labels[i];
+    kit.text.drawText(cr, b.x * sx, b.y * sy, b.w * sx, b.h * sy, lines[i + 1], captionStyle(b.h * sy * 0.8));
+  }
+  for (const Box& c : layout->coins) {
+    SavedState keep(cr);
+    cairo_translate(cr, c.x * sx, c.y * sy);
+    iconCoin(cr, c.w * sx, c.h * sy, kGold);
+  }
+  for (const Box& star : layout->stars) {
+    SavedState keep(cr);
+    cairo_translate(cr, star.x * sx, star.y * sy);
+    iconStar(cr, star.w * sx, star.h * sy, kGold);
+  }
+  return true;
+}
+
 bool paintInterface(const FrameDesc& f, Picture& picture, PaintKit& kit, std::string* error) {
   cairo_t* cr = picture.cr();
   Shape shape = f.shape;
   if (!readShape(f, &shape, error)) return false;
   switch (f.kind) {
     case Kind::Panel:
+      if (const std::string style = f.param("style"); !style.empty())
+        return paintRewardPanel(f, cr, kit, shape, style, error);
       paintPanel(f, cr, kit, shape);
       return true;
     case Kind::Button: {

@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
     std::printf("artgen: %s matches the manifest\n", checkDir.c_str());
     return 0;
   }
-  std::printf("artgen: %d sheets, %d frames, %d fonts, %d particle files, %ld bytes of sheets, %.1f MiB of pages\n",
-              counts.sheets, counts.frames, counts.fonts, counts.particles, counts.bytes,
-              static_cast<double>(counts.pagePixels) * 4 / (1 << 20));
+  std::printf(
+      "artgen: %d sheets, %d frames, %d images, %d fonts, %d particle files, %ld bytes of sheets and images, %.1f MiB "
+      "of pages\n",
+      counts.sheets, counts.frames, counts.images, counts.fonts, counts.particles, counts.bytes,
+      static_cast<double>(counts.pagePixels) * 4 / (1 << 20));
   return 0;
 }

@@ -236,6 +236,36 @@ double toNumber(const std::string& text, double fallback) {
   }
 }
 
+// What a frame or an image looks like, from its words: size, kind, fill and caption, and the
+// KEY=VALUE words from index `from` to `to` (unsubstituted). A reason when a word is malformed.
+struct Look {
+  FrameDesc base;
+  const KindWord* kind = nullptr;
+  bool autoFill = false;
+  std::vector<std::pair<std::string, std::string>> params;
+};
+std::optional<std::string> readLook(const std::vector<std::string>& w, std::size_t size, std::size_t caption,
+                                    std::size_t from, std::size_t to, Look* look) {
+  if (!parseSize(w[size], &look->base.width, &look->base.height)) return "bad size \"" + w[size] + "\"";
+  const std::string& kindWordText = w[size + 1];
+  look->kind = kindWord(kindWordText);
+  if (!look->kind) return "shape is rect, round or circle, or a kind: " + kindList();
+  look->base.kind = look->kind->kind;
+  look->base.shape = look->kind->shape;
+  const std::string& fill = w[size + 2];
+  look->autoFill = fill == "auto";
+  if (!look->autoFill && !parseColour(fill, &look->base.fill)) return "bad colour \"" + fill + "\"";
+  if (!look->kind->text && !w[caption].empty()) return "a " + kindWordText + " carries no caption";
+  for (std::size_t i = from; i < to; ++i) {
+    std::size_t eq = w[i].find('=');
+    if (eq == std::string::npos || eq == 0) return "\"" + w[i] + "\" is no KEY=VALUE";
+    std::string key = w[i].substr(0, eq);
+    if (!look->kind->takes(key)) return "a " + kindWordText + " takes no \"" + key + "\"";
+    look->params.emplace_back(key, w[i].substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string FrameDesc::param(const std::string& key, const std::string& fallback) const {
@@ -370,24 +400,13 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
       }
     } else if (tag == "frame") {
       if (w.size() < 7) return fail("frame NAME WxH SHAPE FILL SHEETS \"CAPTION\" [KEY=VALUE ...]");
-      FrameDesc base;
-      base.line = lineNo;
-      if (!parseSize(w[2], &base.width, &base.height)) return fail("bad size \"" + w[2] + "\"");
-      const KindWord* kind = kindWord(w[3]);
-      if (!kind) return fail("shape is rect, round or circle, or a kind: " + kindList());
-      base.kind = kind->kind;
-      base.shape = kind->shape;
-      bool autoFill = w[4] == "auto";
-      if (!autoFill && !parseColour(w[4], &base.fill)) return fail("bad colour \"" + w[4] + "\"");
-      if (!kind->text && !w[6].empty()) return fail("a " + w[3] + " carries no caption");
-      std::vector<std::pair<std::string, std::string>> params;
-      for (std::size_t i = 7; i < w.size(); ++i) {
-        std::size_t eq = w[i].find('=');
-        if (eq == std::string::npos || eq == 0) return fail("\"" + w[i] + "\" is no KEY=VALUE");
-        std::string key = w[i].substr(0, eq);
-        if (!kind->takes(key)) return fail("a " + w[3] + " takes no \"" + key + "\"");
-        params.emplace_back(key, w[i].substr(eq + 1));
-      }
+      Look look;
+      look.base.line = lineNo;
+      if (auto bad = readLook(w, 2, 6, 7, w.size(), &look)) return fail(*bad);
+      const FrameDesc& base = look.base;
+      const KindWord* kind = look.kind;
+      const bool autoFill = look.autoFill;
+      const auto& params = look.params;
       auto names = expandPattern(w[1]);
       if (!names) return fail("malformed name pattern");
       for (const Expansion& e : *names) {
@@ -419,6 +438,25 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         }
         m.frames.push_back(std::move(f));
       }
+    } else if (tag == "image") {
+      if (w.size() < 6) return fail("image FILE WxH KIND FILL \"CAPTION\" [KEY=VALUE ...] [keep]");
+      ImageDesc image;
+      image.keep = w.size() > 6 && w.back() == "keep";
+      Look look;
+      look.base.line = lineNo;
+      if (auto bad = readLook(w, 2, 5, 6, image.keep ? w.size() - 1 : w.size(), &look)) return fail(*bad);
+      if (look.autoFill) return fail("an image gives its own colour");
+      FrameDesc& f = image.frame;
+      f = look.base;
+      f.name = w[1];
+      f.caption = w[5];
+      for (const auto& [key, value] : look.params) f.params[key] = value;
+      if (look.kind->oldShape) inferKind(&f);
+      if (!f.name.ends_with(".png") || f.name.find("..") != std::string::npos || f.name.starts_with("/"))
+        return fail("an image is a .png under the resource folder");
+      for (const ImageDesc& other : m.images)
+        if (other.frame.name == f.name) return fail("image \"" + f.name + "\" listed twice");
+      m.images.push_back(std::move(image));
     } else if (tag == "sound") {
       if (w.size() < 4) return fail("sound FILE KIND SECONDS [KEY=VALUE ...] [keep]");
       SoundDesc d;

@@ -66,6 +66,14 @@ struct FrameDesc {
   int number(const std::string& key, int fallback) const;
 };
 
+// A picture the game loads as a file of its own, not from a sheet: drawn as a frame of its size
+// and kind, and written whole (untrimmed) as a PNG. `frame.name` is its resource name. A kept
+// image is real art.
+struct ImageDesc {
+  FrameDesc frame;
+  bool keep = false;
+};
+
 // A bitmap font rendered from the TTF: its ".fnt" name, pixel size, glyph colour and characters.
 // A kept font is real art.
 struct FontDesc {
@@ -107,6 +115,7 @@ struct SoundDesc {
 struct Manifest {
   std::vector<SheetDesc> sheets;
   std::vector<FrameDesc> frames;
+  std::vector<ImageDesc> images;
   std::vector<FontDesc> fonts;
   std::vector<ParticleDesc> particles;
   std::vector<SoundDesc> sounds;
@@ -118,7 +127,7 @@ struct Manifest {
 
 // Parses manifest text; nothing and a reason naming the line on any malformed line, an undeclared
 // sheet, a name listed twice in one sheet, one name with two sizes, a parameter its kind does not
-// take, a caption on a kind that carries no text, or a sound listed twice.
+// take, a caption on a kind that carries no text, or an image or a sound listed twice.
 std::optional<Manifest> parseManifest(const std::string& text, std::string* error);
 // Reads and parses the manifest file at path.
 std::optional<Manifest> loadManifest(const std::string& path, std::string* error);

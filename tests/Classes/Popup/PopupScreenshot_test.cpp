@@ -148,7 +148,7 @@ TEST_F(PopupScreenshotTest, EveryPopupIsDrawnWithItsPanelButtonsAndTexts) {
          return shown(MonsterRewardPop::create());
        },
        {40, 400},
-       {255, 224, 178, 255},
+       {255, 204, 128, 255},
        5.0},
       {"popup_monster_book", [&] { return shown(BookPopup::create()); }, {40, 400}, panel},
       {"popup_network_wait",

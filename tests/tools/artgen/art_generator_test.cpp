@@ -145,6 +145,31 @@ TEST_F(ArtGeneratorTest, FontAndParticlesLoad) {
   EXPECT_TRUE(env.logLines().empty()) << env.logLines().front();
 }
 
+// An image file is its frame drawn whole at its size (a star keeps the clear box around it, which a
+// sheet would trim); a kept one is left alone.
+TEST_F(ArtGeneratorTest, AnImageIsWrittenWholeAsAFileOfItsOwn) {
+  auto m = artgen::parseManifest(
+      "image Map/panel.png 120x90 rect #1e88e5 \"\"\n"
+      "image Map/star.png 120x90 icon #ffd600 \"\" symbol=star\n"
+      "image Map/real.png 10x10 rect #000000 \"\" keep\n",
+      &error);
+  ASSERT_TRUE(m) << error;
+  manifest = *m;
+  ASSERT_TRUE(generate()) << error;
+  EXPECT_EQ(counts.images, 2);
+  EXPECT_EQ(counts.sheets, 0);
+  EXPECT_FALSE(std::filesystem::exists(out + "/Map/real.png"));
+  auto panel = eng::loadImageFile("Map/panel.png");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->at(60, 45)[2], 0xe5);
+  auto star = eng::loadImageFile("Map/star.png");
+  ASSERT_TRUE(star);
+  EXPECT_EQ(star->width, 120);
+  EXPECT_EQ(star->height, 90);
+  EXPECT_EQ(star->at(0, 0)[3], 0);
+  EXPECT_GT(star->at(60, 45)[3], 0);
+}
+
 TEST_F(ArtGeneratorTest, RunningAgainWritesTheSameBytes) {
   ASSERT_TRUE(generate()) << error;
   const std::string png = readFile(out + "/G/pieces.png"), pvr = readFile(out + "/M/ui.pvr.ccz"),
@@ -251,7 +276,8 @@ TEST(ArtPainters, EveryKindDrawsAndAParameterItCannotDrawNamesTheLine) {
       "frame b3_{star,monster,boss,fire,water,wind,earth,repair,rocket,gust,wheel,wheel-board,heart,coin,photo,finger,"
       "pointer,arrow,windmill,gull,balloon,orange,crown,lock,pig,gate}.png 60x60 icon #43a047 A.plist \"\" symbol=$1\n"
       "frame b3_row.png 74x18 icon #ffd600 A.plist \"\" symbol=star count=3\n"
-      "frame b4_{banner,label,plain}.png 200x60 text #ffd54f A.plist \"READY\" style=$1\n",
+      "frame b4_{banner,label,plain}.png 200x60 text #ffd54f A.plist \"READY\" style=$1\n"
+      "frame b5_{weekly,kill}.png 293x400 panel #4a148c A.plist \"TITLE\\nONE\\nTWO\" style=$1-reward\n",
       &error);
   ASSERT_TRUE(m) << error;
   artgen::TextPainter painter(kFont);
@@ -279,6 +305,8 @@ TEST(ArtPainters, EveryKindDrawsAndAParameterItCannotDrawNamesTheLine) {
       "frame x.png 75x75 icon #ffffff A.plist \"\" symbol=anchor",
       "frame x.png 75x75 text #ffffff A.plist \"\"",
       "frame x.png 75x75 panel #ffffff A.plist \"\" shape=hexagon",
+      "frame x.png 75x75 panel #ffffff A.plist \"TITLE\" style=daily-reward",
+      "frame x.png 75x75 panel #ffffff A.plist \"TITLE\\nONE\" style=weekly-reward",
   };
   for (const char* line : bad) {
     auto one = artgen::parseManifest(std::string("sheet A.plist A.png\n") + line + "\n", &error);

@@ -41,9 +41,22 @@ TEST(ManifestParse, ReadsSheetsFramesFontsAndParticles) {
       "frame q.png 10x12 round auto S/s_2.plist \"\"\n"
       "font fonts/f.fnt 20 #ffffff \"AB\xc3\xa9\"\n"
       "particle particle/RED.plist #e53935 spark\n"
-      "particle particle/real.plist #e53935 burst keep\n",
+      "particle particle/real.plist #e53935 burst keep\n"
+      "image Map/reward.png 586x800 panel #4a148c \"TITLE\\nA\\nB\" style=weekly-reward\n"
+      "image Map/real.png 20x20 rect #000000 \"\" keep\n",
       &error);
   ASSERT_TRUE(m) << error;
+  ASSERT_EQ(m->images.size(), 2u);
+  const artgen::FrameDesc& reward = m->images[0].frame;
+  EXPECT_EQ(reward.name, "Map/reward.png");
+  EXPECT_EQ(reward.width, 586);
+  EXPECT_EQ(reward.kind, artgen::Kind::Panel);
+  EXPECT_EQ(reward.caption, "TITLE\nA\nB");
+  EXPECT_EQ(reward.param("style"), "weekly-reward");
+  EXPECT_TRUE(reward.sheets.empty()) << "an image is no sheet's";
+  EXPECT_FALSE(m->images[0].keep);
+  EXPECT_TRUE(m->images[1].keep);
+  EXPECT_EQ(m->frames.size(), 3u) << "images are not frames";
   ASSERT_EQ(m->sheets.size(), 3u);
   EXPECT_EQ(m->sheets[1].texture, "S/s_2.png");
   EXPECT_TRUE(m->sheets[2].keep);
@@ -96,6 +109,12 @@ TEST(ManifestParse, NamesTheLineOfEveryMalformedEntry) {
       {"particle p.plist #ffffff burst always", "particle PLIST"},
       {"font f.fnt 20 #ffffff \"A\" always", "font FNT"},
       {"sprite a.png", "unknown line"},
+      {"image i.png 10x10 rect #ffffff", "image FILE"},
+      {"image i.jpg 10x10 rect #ffffff \"\"", "an image is a .png"},
+      {"image ../i.png 10x10 rect #ffffff \"\"", "an image is a .png"},
+      {"image i.png 10x10 rect auto \"\"", "gives its own colour"},
+      {"image i.png 10x10 icon #ffffff \"NO\" symbol=star", "carries no caption"},
+      {"image i.png 10x10 icon #ffffff \"\" step=1", "takes no"},
   };
   for (const Case& c : cases) {
     std::string error;
