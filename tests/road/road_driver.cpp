@@ -27,6 +27,9 @@ namespace tw::road {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// The longest a frame waits for the server's replies (a reply that never comes leaves the stop to
+// its own time limit).
+constexpr double kRealWaitSeconds = 30;
 
 // The class name of a node, for the report.
 std::string typeName(const eng::Node* node) {
@@ -143,6 +146,11 @@ void RoadDriver::shutdown() {
 }
 
 void RoadDriver::step() {
+  // What other threads do for the game (the host's answers, the server's replies, decoding
+  // textures) is done before each frame, as on a fast phone and network: a stop's time limit
+  // counts the game's own time, never how busy the machine is.
+  if (host_) host_->waitForAnswers();
+  eng::HttpClient::instance().waitUntilIdle(kRealWaitSeconds);
   eng::TextureCache::instance().waitForAsyncLoads();
   env_.stepFrames(1);
   if (screen_) screen_->view()->present();
