@@ -456,6 +456,8 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
         return fail("an image is a .png under the resource folder");
       for (const ImageDesc& other : m.images)
         if (other.frame.name == f.name) return fail("image \"" + f.name + "\" listed twice");
+      for (const SheetDesc& sheet : m.sheets)
+        if (sheet.texture == f.name) return fail("image \"" + f.name + "\" is a sheet's page");
       m.images.push_back(std::move(image));
     } else if (tag == "sound") {
       if (w.size() < 4) return fail("sound FILE KIND SECONDS [KEY=VALUE ...] [keep]");

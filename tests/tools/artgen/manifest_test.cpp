@@ -115,6 +115,7 @@ TEST(ManifestParse, NamesTheLineOfEveryMalformedEntry) {
       {"image i.png 10x10 rect auto \"\"", "gives its own colour"},
       {"image i.png 10x10 icon #ffffff \"NO\" symbol=star", "carries no caption"},
       {"image i.png 10x10 icon #ffffff \"\" step=1", "takes no"},
+      {"image A.png 10x10 rect #ffffff \"\"", "a sheet's page"},
   };
   for (const Case& c : cases) {
     std::string error;
