@@ -573,13 +573,7 @@ bool paintRewardPanel(const FrameDesc& f, cairo_t* cr, PaintKit& kit, Shape shap
     *error = frameError(f, "a panel style is weekly-reward or kill-reward");
     return false;
   }
-  std::vector<std::string> lines;
-  for (std::size_t from = 0;;) {
-    const std::size_t end = f.caption.find('\n', from);
-    lines.push_back(f.caption.substr(from, end == std::string::npos ? std::string::npos : end - from));
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
+  const std::vector<std::string> lines = splitLines(f.caption);
   if (lines.size() != 1 + layout->labels.size()) {
     *error =
         frameError(f, "a " + style + " caption is its title and " + std::to_string(layout->labels.size()) + " lines");

@@ -28,15 +28,6 @@ const cairo_user_data_key_t kFaceKey{};
 
 void doneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) lines.push_back(line);
-  if (lines.empty()) lines.emplace_back();
-  return lines;
-}
-
 std::string utf8(char32_t c) {
   std::string out;
   if (c < 0x80) {
@@ -58,6 +49,15 @@ std::string utf8(char32_t c) {
 }
 
 }  // namespace
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
 
 TextPainter::TextPainter(const std::string& fontPath) : face_(nullptr) {
   FT_Library lib = library();

@@ -37,6 +37,9 @@ struct Glyph {
   std::vector<std::uint8_t> rgba;  // straight RGBA, rows from the top
 };
 
+// The lines of a text, split at '\n' (one empty line for an empty text).
+std::vector<std::string> splitLines(const std::string& text);
+
 class TextPainter {
  public:
   // Opens the font file; ok() is false (and error() says why) when it cannot be read.
